@@ -1,0 +1,38 @@
+#include "ado/storetext.h"
+
+#include "forms/ansi.h"
+
+namespace ado {
+
+std::optional<std::string> toStoreText(const QString& text)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (QChar c : text) {
+        const auto code = ansi::code(c);
+        if (!code)
+            return std::nullopt;
+        const auto b = static_cast<unsigned>(*code);
+        if (b < 0x80) {
+            out.push_back(char(b));
+        } else {
+            out.push_back(char(0xC0 | (b >> 6)));
+            out.push_back(char(0x80 | (b & 0x3F)));
+        }
+    }
+    return out;
+}
+
+QString fromStoreText(const char* utf8, int bytes)
+{
+    // Text written by another program may hold code points above 255; those pass through as they
+    // are and fail later wherever a one-byte code is needed.
+    const QString decoded = QString::fromUtf8(utf8, bytes);
+    QString text;
+    text.reserve(decoded.size());
+    for (QChar c : decoded)
+        text.append(c.unicode() <= 0xFF ? ansi::chr(c.unicode()) : c);
+    return text;
+}
+
+} // namespace ado

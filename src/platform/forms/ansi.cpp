@@ -1,0 +1,63 @@
+#include "forms/ansi.h"
+
+#include <array>
+
+namespace ansi {
+namespace {
+
+// 0x80-0x9F of Windows-1252; the undefined codes stand for themselves.
+constexpr std::array<char16_t, 32> high = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+} // namespace
+
+QChar chr(int code)
+{
+    Q_ASSERT(code >= 0 && code <= 255);
+    if (code >= 0x80 && code <= 0x9F)
+        return QChar(high[code - 0x80]);
+    if (code == 0xAD)
+        return QChar(SoftHyphenStandIn);
+    return QChar(char16_t(code));
+}
+
+std::optional<int> code(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == SoftHyphenStandIn || u == 0xAD)
+        return 0xAD;
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return int(u);
+    for (int i = 0; i < 32; ++i)
+        if (high[i] == u)
+            return 0x80 + i;
+    return std::nullopt;
+}
+
+QString fromBytes(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (char b : bytes)
+        text.append(chr(static_cast<unsigned char>(b)));
+    return text;
+}
+
+std::optional<QByteArray> toBytes(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) {
+        const auto b = code(c);
+        if (!b)
+            return std::nullopt;
+        bytes.append(char(*b));
+    }
+    return bytes;
+}
+
+} // namespace ansi

@@ -1,0 +1,30 @@
+#pragma once
+// The system's ANSI code page: Windows-1252, every one of the 256 codes convertible both ways.
+//
+// Malayalam text is carried as one-byte codes of the ML-TT font, so each code must survive a round
+// trip through a QString. Two departures from Windows-1252 make that hold:
+//  - the five codes it leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to U+0081 and so on,
+//    as the Windows conversion functions do;
+//  - code 0xAD, the soft hyphen, maps to the private-use U+E0AD, because Qt draws a soft hyphen as
+//    nothing and the ML-TT font shows a letter there. U+00AD still converts to 0xAD.
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+#include <optional>
+
+namespace ansi {
+
+inline constexpr char16_t SoftHyphenStandIn = 0xE0AD;
+
+// The character that code `code` (0-255) stands for.
+QChar chr(int code);
+
+// The one-byte code of `c`, or nothing when the code page has none.
+std::optional<int> code(QChar c);
+
+// Whole-text conversions. toBytes fails (nothing) when a character has no code.
+QString fromBytes(const QByteArray& bytes);
+std::optional<QByteArray> toBytes(const QString& text);
+
+} // namespace ansi
