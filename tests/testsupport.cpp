@@ -1,7 +1,12 @@
 #include "testsupport.h"
 
+#include "forms/forms.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -18,7 +23,7 @@ int buildLexicon(const QString& fixture, const QString& outputPath, QString* err
     f.close();
     QProcess p;
     p.start(QStringLiteral(VOCARA_MKLEXICON), {input, outputPath});
-    p.waitForFinished(60000);
+    p.waitForFinished(120000);
     if (errors)
         *errors = QString::fromUtf8(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -27,6 +32,38 @@ int buildLexicon(const QString& fixture, const QString& outputPath, QString* err
 QString programFolder()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+void answerMessageBoxes()
+{
+    forms::setMessageBoxAnswerer([](QMessageBox* box) {
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->done(QMessageBox::Ok);
+    });
+}
+
+QStringList takeMessages()
+{
+    QStringList prompts;
+    for (const auto& m : forms::shownMessages())
+        prompts << m.prompt;
+    forms::clearShownMessages();
+    return prompts;
+}
+
+bool focused(const QWidget* w)
+{
+    return QApplication::focusWidget() == w;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace testsupport

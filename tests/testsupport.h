@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the test executables.
+#include <QList>
 #include <QString>
+#include <QWidget>
 
 namespace testsupport {
 
@@ -10,5 +12,27 @@ int buildLexicon(const QString& fixture, const QString& outputPath, QString* err
 
 // The folder of the running test executable, where the program looks for its files.
 QString programFolder();
+
+// From now on every message box is answered with OK as soon as it opens; each stays recorded in
+// forms::shownMessages().
+void answerMessageBoxes();
+// The prompts of the boxes shown since the last call, and forgets them.
+QStringList takeMessages();
+
+// The control named `name` in `window`; with `index`, the element of that control array.
+template <class W = QWidget>
+W* control(QWidget* window, const QString& name, int index = -1)
+{
+    for (W* w : window->findChildren<W*>(name))
+        if (index < 0 || w->property("index").toInt() == index)
+            return w;
+    return nullptr;
+}
+
+// Whether `w` holds the keyboard focus.
+bool focused(const QWidget* w);
+
+// Processes pending events (deferred deletes included).
+void settle();
 
 } // namespace testsupport

@@ -1,0 +1,100 @@
+#pragma once
+// The main window: the English and Malayalam searches, their result lists, and the buttons that
+// open the side windows. Closing it ends the program.
+#include "ado/ado.h"
+#include "forms/forms.h"
+#include "listview/listview.h"
+
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace movie {
+class ShockwaveFlash;
+}
+
+namespace lookup {
+
+class Form1 : public forms::Form {
+    Q_OBJECT
+public:
+    Form1();
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    // Fields of the window.
+    ado::Connection LexiconConnection;
+    ado::Recordset LexiconRecordset;
+    std::int32_t SelectedCode = 0;
+    // Why the lexicon could not be opened; empty when it is open.
+    QString lexiconFault;
+
+    // Controls.
+    QWidget* Frame1;
+    QWidget* Frame2;
+    QLabel* Label1;
+    QLineEdit* Text1;
+    listview::ListView* ListView2;
+    listview::ListView* ListView1;
+    QLabel* Label2;
+    QLineEdit* Text2;
+    QPushButton* Command5;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command6;
+    QPushButton* Command1;
+    QLabel* Image2;
+    QLabel* Image1;
+    movie::ShockwaveFlash* ShockwaveFlash1;
+    movie::ShockwaveFlash* ShockwaveFlash2;
+    QLabel* Image3;
+
+    // English side.
+    void Text1_KeyPress(int& KeyAscii);
+    void Text1_KeyDown(int KeyCode, int Shift);
+    void Text1_GotFocus();
+    void Text1_DblClick();
+    void ListView2_KeyDown(int KeyCode, int Shift);
+    void ListView2_DblClick();
+    void ListMeanings();
+    void ListPronunciation();
+    void Command1_Click();
+    void Command2_Click();
+
+    // Malayalam side.
+    void Text2_KeyDown(int KeyCode, int Shift);
+    void Text2_Change();
+    void Text2_DblClick();
+    void Text2_GotFocus();
+    void ListView1_KeyDown(int KeyCode, int Shift);
+    void ListView1_DblClick();
+    void ListView1_LostFocus();
+
+    // Side windows.
+    void Command3_Click();
+    void Command5_Click();
+    void Command6_Click();
+
+private:
+    void EnglishSearch();
+    void MalayalamSearch();
+    void ReverseLookup();
+    // Says so when the lexicon could not be opened at start; then no search runs.
+    bool lexiconAvailable();
+    // Runs a reaction; a failure it does not handle itself becomes a notice, never an end.
+    template <class F>
+    void guarded(F&& reaction);
+};
+
+// Reads a list item's text as a number the way the headword choice does: blanks, tabs and line
+// feeds ignored, the longest number at the start, rounded half to even. A text that does not begin
+// with a number, or whose number leaves the signed 32-bit range, gives 0.
+std::int32_t readEntryCode(const QString& text);
+
+// Removes leading and trailing blanks (the space character only).
+QString trimBlanks(const QString& text);
+
+} // namespace lookup

@@ -1,0 +1,36 @@
+#include "lookup/lexicon.h"
+
+#include "forms/forms.h"
+
+namespace lookup {
+
+QString lexiconConnectionText()
+{
+    return QStringLiteral("Provider=Vocara.SQLite; Data Source=") + forms::appPath() + QLatin1Char('/')
+         + LexiconFileName;
+}
+
+void openLexicon(ado::Connection& connection, ado::Recordset& recordset)
+{
+    connection.Open(lexiconConnectionText(), QString(), QString(), ado::adOptionUnspecified);
+    recordset.setActiveConnection(&connection);
+    for (const char* table : {"engllish", "MALAYALAMs", "PRONUN"})
+        if (!connection.hasTable(QString::fromLatin1(table)))
+            throw ado::Error(QStringLiteral("%1: this is not a lexicon (it has no table %2).")
+                                 .arg(connection.file(), QString::fromLatin1(table))
+                                 .toStdString());
+}
+
+void closeIfOpen(ado::Recordset& recordset)
+{
+    if (recordset.State() == ado::adStateOpen)
+        recordset.Close();
+}
+
+void runQuery(ado::Recordset& recordset, const QString& statement, const QVariant& value)
+{
+    closeIfOpen(recordset);
+    recordset.Open(statement, {value}, ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
+}
+
+} // namespace lookup

@@ -1,0 +1,36 @@
+#pragma once
+// The lexicon store: where it lives, how it is opened, and the statements that read it.
+#include "ado/ado.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace lookup {
+
+// Every searched value enters these statements as a bound parameter.
+namespace sql {
+inline const QString EnglishPrefix = QStringLiteral("SELECT * FROM engllish WHERE ENG2 LIKE ? ORDER BY ENG2");
+inline const QString Meanings = QStringLiteral("SELECT * FROM MALAYALAMs WHERE CODE = ? ORDER BY MAL2");
+inline const QString Pronunciation = QStringLiteral("SELECT * FROM PRONUN WHERE CODE = ?");
+inline const QString MalayalamSearch = QStringLiteral("SELECT * FROM MALAYALAMs WHERE mal2 = ? ORDER BY mal2");
+inline const QString ReverseLookup = QStringLiteral(
+    "SELECT MALAYALAMs.*, engllish.ENG2 FROM MALAYALAMs INNER JOIN engllish ON MALAYALAMs.CODE = engllish.CODE "
+    "WHERE MALAYALAMs.MAL2 = ? ORDER BY engllish.ENG2");
+} // namespace sql
+
+inline const QString LexiconFileName = QStringLiteral("ver3.dll");
+
+// "Provider=...; Data Source=" followed by the program's folder and the lexicon's file name.
+QString lexiconConnectionText();
+
+// Opens the connection and binds the recordset to it. Throws ado::Error naming the file and the
+// fault when the file is missing, unreadable, not a lexicon, or lacks one of its tables.
+void openLexicon(ado::Connection& connection, ado::Recordset& recordset);
+
+// The first step of every query: a recordset left open by the previous query is closed.
+void closeIfOpen(ado::Recordset& recordset);
+
+// The whole query: closes the previous result and opens the recordset on `statement`.
+void runQuery(ado::Recordset& recordset, const QString& statement, const QVariant& value);
+
+} // namespace lookup

@@ -1,0 +1,667 @@
+#include "forms/forms.h"
+
+#include "fonts/fonts.h"
+#include "forms/ansi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace forms {
+
+bool trackFocusIn(QWidget* control, Qt::FocusReason reason);
+void trackFocusOut(QWidget* control, Qt::FocusReason reason);
+
+void place(QWidget* w, Rect r)
+{
+    w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+}
+
+QFont font(const QString& family, qreal points, bool bold)
+{
+    return fonts::font(family, points, bold);
+}
+
+QColor windowBackground() { return QApplication::palette().color(QPalette::Base); }
+QColor windowText() { return QApplication::palette().color(QPalette::Text); }
+QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+
+void setColors(QWidget* w, const QColor& fore, const QColor& back)
+{
+    QPalette p = w->palette();
+    if (fore.isValid()) {
+        p.setColor(QPalette::WindowText, fore);
+        p.setColor(QPalette::Text, fore);
+        p.setColor(QPalette::ButtonText, fore);
+    }
+    if (back.isValid()) {
+        p.setColor(QPalette::Window, back);
+        p.setColor(QPalette::Base, back);
+        p.setColor(QPalette::Button, back);
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(p);
+}
+
+// ---- events -----------------------------------------------------------------------------------
+namespace {
+
+int keyCode(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_Space)
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KeyReturn;
+    case Qt::Key_Escape: return KeyEscape;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return k & 0xFFFF;
+    }
+}
+
+int shiftState(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? ShiftMask : 0) | (m & Qt::ControlModifier ? CtrlMask : 0)
+         | (m & Qt::AltModifier ? AltMask : 0);
+}
+
+// The character code a key press carries, or 0 for a key that types nothing.
+int keyAscii(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 0;
+    default: break;
+    }
+    const QString t = e->text();
+    if (t.size() != 1)
+        return 0;
+    return ansi::code(t.at(0)).value_or(0);
+}
+
+Form* formOf(QWidget* w)
+{
+    return qobject_cast<Form*>(w->window());
+}
+
+class EventHub : public QObject {
+public:
+    explicit EventHub(QWidget* w) : QObject(w), control(w)
+    {
+        w->installEventFilter(this);
+        if (auto* box = qobject_cast<QLineEdit*>(w))
+            connect(box, &QLineEdit::textChanged, this, [this] {
+                if (events.Change)
+                    events.Change();
+            });
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            connect(button, &QAbstractButton::clicked, this, [this] {
+                if (events.Click)
+                    events.Click();
+            });
+    }
+
+    Events events;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != control)
+            return false;
+        switch (e->type()) {
+        case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(e));
+        case QEvent::MouseButtonDblClick:
+            if (!qobject_cast<QAbstractButton*>(control) && events.DblClick) {
+                // The control's own double-click handling (word selection in a box) comes first.
+                QPointer<QWidget> guard(control);
+                static_cast<QObject*>(control)->event(e);
+                if (guard)
+                    events.DblClick();
+                return true;
+            }
+            return false;
+        case QEvent::FocusIn:
+            if (trackFocusIn(control, static_cast<QFocusEvent*>(e)->reason()) && events.GotFocus) {
+                // The control settles its own focus first (a box selects its text on Tab), so the
+                // reaction has the last word.
+                QPointer<QWidget> guard(control);
+                static_cast<QObject*>(control)->event(e);
+                if (guard)
+                    events.GotFocus();
+                return true;
+            }
+            return false;
+        case QEvent::FocusOut: {
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
+            trackFocusOut(control, reason);
+            if (events.LostFocus) {
+                // The control handles its own focus-out first, so a reaction that hides it
+                // finds it settled.
+                QPointer<QWidget> guard(control);
+                static_cast<QObject*>(control)->event(e);
+                if (guard)
+                    events.LostFocus();
+                return true;
+            }
+            return false;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    bool keyPress(QKeyEvent* e)
+    {
+        if (replaying)
+            return false;
+        QPointer<QWidget> guard(control);
+        if (events.KeyDown) {
+            events.KeyDown(keyCode(e), shiftState(e->modifiers()));
+            if (!guard)
+                return true;
+        }
+        const int typed = keyAscii(e);
+        if (typed != 0 && events.KeyPress) {
+            int replaced = typed;
+            events.KeyPress(replaced);
+            if (!guard)
+                return true;
+            if (replaced == 0) // the reaction cancelled the key
+                return true;
+            if (replaced != typed) {
+                QKeyEvent copy(e->type(), e->key(), e->modifiers(), QString(ansi::chr(replaced & 0xFF)),
+                               e->isAutoRepeat(), e->count());
+                replaying = true;
+                QCoreApplication::sendEvent(control, &copy);
+                replaying = false;
+                e->setAccepted(copy.isAccepted());
+                return true;
+            }
+        }
+        // Enter clicks the button that holds the focus, as Space does: no window has a default button.
+        if (auto* button = qobject_cast<QAbstractButton*>(control);
+            button && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+            button->click();
+            return true;
+        }
+        return false;
+    }
+
+    QWidget* control;
+    bool replaying = false;
+};
+
+} // namespace
+
+// Decides which focus changes are the control's own. Returns whether GotFocus should run.
+bool trackFocusIn(QWidget* control, Qt::FocusReason reason)
+{
+    Form* f = formOf(control);
+    // The window coming back to the front hands the focus back to the control that had it: that is
+    // not a new got-focus.
+    if (reason == Qt::ActiveWindowFocusReason && f && f->active == control)
+        return false;
+    if (f)
+        f->active = control;
+    return true;
+}
+
+void trackFocusOut(QWidget* control, Qt::FocusReason)
+{
+    Form* f = formOf(control);
+    if (f && f->active == control)
+        f->active = nullptr;
+}
+
+Events& on(QWidget* control)
+{
+    auto* hub = control->findChild<EventHub*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!hub)
+        hub = new EventHub(control);
+    return hub->events;
+}
+
+void raiseDblClick(QWidget* control)
+{
+    if (auto& e = on(control); e.DblClick)
+        e.DblClick();
+}
+
+// ---- controls ---------------------------------------------------------------------------------
+namespace {
+
+template <class W>
+W* make(QWidget* container, const QString& name, Rect r)
+{
+    auto* w = new W(container);
+    w->setObjectName(name);
+    place(w, r);
+    return w;
+}
+
+} // namespace
+
+QWidget* Frame(QWidget* container, const QString& name, Rect r, const QColor& back)
+{
+    auto* f = make<QFrame>(container, name, r);
+    f->setFrameShape(QFrame::NoFrame);
+    f->setFocusPolicy(Qt::NoFocus);
+    setColors(f, {}, back);
+    return f;
+}
+
+QLabel* Label(QWidget* container, const QString& name, Rect r, const QString& caption, const QFont& f,
+              const QColor& fore, const QColor& back)
+{
+    auto* l = make<QLabel>(container, name, r);
+    l->setText(caption);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(f);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setColors(l, fore, back);
+    return l;
+}
+
+QLineEdit* TextBox(QWidget* container, const QString& name, Rect r, const QFont& f, const QColor& fore,
+                   const QColor& back, const QString& toolTip)
+{
+    auto* t = make<QLineEdit>(container, name, r);
+    t->setFont(f);
+    t->setToolTip(toolTip);
+    t->setMaxLength(std::numeric_limits<int>::max());
+    t->setFocusPolicy(Qt::StrongFocus);
+    setColors(t, fore, back);
+    t->setAutoFillBackground(false);
+    return t;
+}
+
+QPushButton* CommandButton(QWidget* container, const QString& name, Rect r, const QString& caption,
+                           const QFont& f, const QColor& face)
+{
+    auto* b = make<QPushButton>(container, name, r);
+    b->setText(caption);
+    b->setFont(f);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::StrongFocus);
+    setColors(b, {}, face);
+    b->setAutoFillBackground(false);
+    return b;
+}
+
+QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, const QString& picture,
+                           const QColor& face, const QColor& maskColor)
+{
+    auto* b = CommandButton(container, name, r, QString(), QFont(), face);
+    QPixmap pix(picture);
+    if (maskColor.isValid() && !pix.isNull())
+        pix.setMask(pix.createMaskFromColor(maskColor, Qt::MaskInColor));
+    b->setIcon(QIcon(pix));
+    b->setIconSize(pix.size());
+    return b;
+}
+
+QLabel* Image(QWidget* container, const QString& name, Rect r, const QString& picture, bool stretch)
+{
+    auto* l = make<QLabel>(container, name, r);
+    l->setFocusPolicy(Qt::NoFocus);
+    if (!picture.isEmpty())
+        l->setPixmap(QPixmap(picture));
+    l->setScaledContents(stretch);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+namespace {
+class ShapeWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    QColor fill;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), fill);
+    }
+};
+} // namespace
+
+QWidget* Shape(QWidget* container, const QString& name, Rect r, const QColor& fill)
+{
+    auto* s = make<ShapeWidget>(container, name, r);
+    s->fill = fill;
+    s->setFocusPolicy(Qt::NoFocus);
+    return s;
+}
+
+void setIndex(QWidget* control, int index)
+{
+    control->setProperty("index", index);
+}
+
+int indexOf(const QWidget* control)
+{
+    return control->property("index").toInt();
+}
+
+void stack(std::initializer_list<QWidget*> frontToBack)
+{
+    // Raising from back to front leaves the first one on top.
+    for (auto it = std::rbegin(frontToBack); it != std::rend(frontToBack); ++it)
+        (*it)->raise();
+}
+
+void setTabOrder(std::initializer_list<QWidget*> order)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void setVisible(QWidget* control, bool visible)
+{
+    if (!visible) {
+        QWidget* focused = control->window()->focusWidget();
+        if (focused && (focused == control || control->isAncestorOf(focused))) {
+            QWidget* container = control->parentWidget() ? control->parentWidget() : control->window();
+            container->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    control->setVisible(visible);
+}
+
+void setFocus(QWidget* control)
+{
+    QWidget* window = control->window();
+    if (QApplication::activeWindow() != window) {
+        window->raise();
+        window->activateWindow();
+        // Program steps change the focus at once; the platform's activation would come later.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(window);
+        QT_WARNING_POP
+    }
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void setSelStart(QLineEdit* box, int start)
+{
+    box->setCursorPosition(std::clamp(start, 0, int(box->text().size())));
+}
+
+// ---- windows ----------------------------------------------------------------------------------
+namespace {
+
+struct Loaded {
+    std::type_index type;
+    QPointer<Form> form;
+};
+std::vector<Loaded>& registry()
+{
+    static std::vector<Loaded> r;
+    return r;
+}
+bool ended = false;
+
+void forget(Form* f)
+{
+    auto& r = registry();
+    std::erase_if(r, [f](const Loaded& l) { return l.form == f || l.form.isNull(); });
+}
+
+} // namespace
+
+Form::Form(const QString& name, const WindowStyle& s) : QWidget(nullptr)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(s.caption);
+    const QSize client(px(s.clientWidth), px(s.clientHeight));
+    Qt::WindowFlags flags = (s.showInTaskbar ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (s.minButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (s.maxButton)
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+    if (s.border == Border::Sizable)
+        resize(client);
+    else
+        setFixedSize(client);
+    if (!s.icon.isEmpty())
+        setWindowIcon(QIcon(s.icon));
+    setColors(this, {}, s.back.isValid() ? s.back : buttonFace());
+}
+
+Form::~Form()
+{
+    forget(this);
+}
+
+void Form::Unload()
+{
+    if (unloading)
+        return;
+    unloading = true;
+    forget(this);
+    Form_Unload();
+    hide();
+    deleteLater();
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    Unload();
+    e->accept();
+}
+
+namespace detail {
+
+Form* find(std::type_index type)
+{
+    for (const auto& l : registry())
+        if (l.type == type && l.form && !l.form->isUnloading())
+            return l.form;
+    return nullptr;
+}
+
+void adopt(std::type_index type, Form* f)
+{
+    ended = false;
+    registry().push_back({type, f});
+}
+
+void showNew(Form* f)
+{
+    // In the middle of the screen; the frame is not known before the first show.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area = screen->availableGeometry();
+        QRect frame(QPoint(), f->size());
+        frame.moveCenter(area.center());
+        f->move(frame.topLeft());
+    }
+    f->show();
+    bringToFront(f);
+    // The first control of the tab order that can take the focus gets it.
+    if (!f->focusWidget() || f->focusWidget() == f) {
+        if (QWidget* first = f->nextInFocusChain(); first && first != f) {
+            QWidget* w = first;
+            do {
+                if (w->isVisibleTo(f) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                    setFocus(w);
+                    break;
+                }
+                w = w->nextInFocusChain();
+            } while (w != first && w != f);
+        }
+    }
+}
+
+void bringToFront(Form* f)
+{
+    if (f->isMinimized())
+        f->showNormal();
+    f->raise();
+    f->activateWindow();
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(f);
+    QT_WARNING_POP
+}
+
+} // namespace detail
+
+QList<Form*> loadedForms()
+{
+    QList<Form*> list;
+    for (const auto& l : registry())
+        if (l.form && !l.form->isUnloading())
+            list.append(l.form);
+    return list;
+}
+
+void End()
+{
+    ended = true;
+    for (Form* f : loadedForms())
+        f->Unload();
+    QCoreApplication::quit();
+}
+
+bool programEnded()
+{
+    return ended;
+}
+
+// ---- the rest of the run time -----------------------------------------------------------------
+void initialise()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setApplicationName(appTitle());
+    QApplication::setApplicationDisplayName(QString());
+    fonts::registerApplicationFonts();
+}
+
+QString appTitle()
+{
+    return QStringLiteral("Vocara");
+}
+
+QString appPath()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+namespace {
+int pointer = 0;
+}
+
+void setMousePointer(int p)
+{
+    const bool hourglass = p == 11;
+    if (hourglass && pointer != 11)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (!hourglass && pointer == 11)
+        QApplication::restoreOverrideCursor();
+    pointer = hourglass ? 11 : 0;
+}
+
+int mousePointer()
+{
+    return pointer;
+}
+
+namespace {
+QList<ShownMessage>& shown()
+{
+    static QList<ShownMessage> list;
+    return list;
+}
+std::function<void(QMessageBox*)>& answerer()
+{
+    static std::function<void(QMessageBox*)> a;
+    return a;
+}
+} // namespace
+
+void MsgBox(const QString& prompt, MsgIcon icon, const QString& title)
+{
+    const QString shownTitle = title.isEmpty() ? appTitle() : title;
+    shown().append({prompt, shownTitle, icon});
+    QMessageBox box(icon == MsgIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon, shownTitle,
+                    prompt, QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    if (answerer()) {
+        auto answer = answerer();
+        QTimer::singleShot(0, &box, [&box, answer] { answer(&box); });
+    }
+    box.exec();
+}
+
+const QList<ShownMessage>& shownMessages()
+{
+    return shown();
+}
+
+void clearShownMessages()
+{
+    shown().clear();
+}
+
+void setMessageBoxAnswerer(std::function<void(QMessageBox*)> a)
+{
+    answerer() = std::move(a);
+}
+
+} // namespace forms

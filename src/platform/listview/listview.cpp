@@ -1,0 +1,217 @@
+#include "listview/listview.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace listview {
+
+struct Row {
+    QString text;
+    QStringList subItems;
+};
+
+class ListView::Model : public QAbstractTableModel {
+public:
+    Model(QObject* parent, QStringList headers) : QAbstractTableModel(parent), headers(std::move(headers)) {}
+
+    std::vector<Row> rows;
+    int published = 0; // rows the view has been told of
+    QStringList headers;
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : published; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(headers.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published)
+            return {};
+        const Row& r = rows[index.row()];
+        if (index.column() == 0)
+            return r.text;
+        return index.column() - 1 < r.subItems.size() ? r.subItems[index.column() - 1] : QString();
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < headers.size())
+            return headers[section];
+        return {};
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        rows.clear();
+        published = 0;
+        endResetModel();
+    }
+
+    void publish()
+    {
+        const int total = int(rows.size());
+        if (published >= total)
+            return;
+        beginInsertRows(QModelIndex(), published, total - 1);
+        published = total;
+        endInsertRows();
+    }
+
+    void changed(int row)
+    {
+        if (row < published)
+            emit dataChanged(index(row, 0), index(row, columnCount({}) - 1));
+    }
+};
+
+ListView::ListView(QWidget* container, const QString& name, forms::Rect r, const QList<Column>& columns,
+                   const QFont& font, const QColor& fore, const QColor& back, const QString& toolTip)
+    : QTreeView(container)
+{
+    setObjectName(name);
+    forms::place(this, r);
+    QStringList headers;
+    for (const Column& c : columns)
+        headers << c.header;
+    model_ = new Model(this, headers);
+    setModel(model_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(font);
+    header()->setFont(font);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    header()->setMinimumSectionSize(0);
+    for (int i = 0; i < columns.size(); ++i) {
+        // A column of no width is never seen.
+        if (columns[i].widthTwips == 0)
+            setColumnHidden(i, true);
+        else
+            setColumnWidth(i, forms::px(columns[i].widthTwips));
+    }
+    forms::setColors(this, fore, back);
+    setToolTip(toolTip);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid())
+            selectedRow = current.row();
+    });
+}
+
+void ListView::queueFlush()
+{
+    if (flushQueued)
+        return;
+    flushQueued = true;
+    QTimer::singleShot(0, this, [this] { flush(); });
+}
+
+void ListView::flush()
+{
+    flushQueued = false;
+    model_->publish();
+    showSelection();
+}
+
+void ListView::showSelection()
+{
+    if (selectedRow < 0 || selectedRow >= model_->published)
+        return;
+    const QModelIndex index = model_->index(selectedRow, 0);
+    if (currentIndex() != index)
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+std::optional<ListItem> ListView::SelectedItem()
+{
+    if (selectedRow < 0 || selectedRow >= int(model_->rows.size()))
+        return std::nullopt;
+    return ListItem(this, selectedRow);
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTreeView::mouseDoubleClickEvent(e);
+    forms::raiseDblClick(this);
+}
+
+// ---- items ------------------------------------------------------------------------------------
+void ListItems::Clear()
+{
+    view->model_->clear();
+    view->selectedRow = -1;
+}
+
+ListItem ListItems::Add(const QString& text)
+{
+    auto& rows = view->model_->rows;
+    rows.push_back({text, {}});
+    if (rows.size() == 1)
+        view->selectedRow = 0;
+    view->queueFlush();
+    return ListItem(view, int(rows.size()) - 1);
+}
+
+int ListItems::Count() const
+{
+    return int(view->model_->rows.size());
+}
+
+ListItem ListItems::operator()(int position) const
+{
+    Q_ASSERT(position >= 1 && position <= Count());
+    return ListItem(view, position - 1);
+}
+
+QString ListItem::Text() const
+{
+    return view->model_->rows[row].text;
+}
+
+void ListItem::setSelected(bool selected)
+{
+    if (selected) {
+        view->selectedRow = row;
+        view->flush();
+    } else if (view->selectedRow == row) {
+        view->selectedRow = -1;
+        view->selectionModel()->clearSelection();
+    }
+}
+
+bool ListItem::Selected() const
+{
+    return view->selectedRow == row;
+}
+
+void ListItem::EnsureVisible()
+{
+    view->flush();
+    view->scrollTo(view->model_->index(row, 0));
+}
+
+void ListSubItems::Add(const QString& text)
+{
+    view->model_->rows[row].subItems.append(text);
+    view->model_->changed(row);
+}
+
+QString ListSubItems::Text(int index) const
+{
+    const QStringList& subs = view->model_->rows[row].subItems;
+    return index >= 1 && index <= subs.size() ? subs[index - 1] : QString();
+}
+
+int ListSubItems::Count() const
+{
+    return int(view->model_->rows[row].subItems.size());
+}
+
+} // namespace listview
