@@ -26,6 +26,7 @@
 namespace forms {
 
 bool trackFocusIn(QWidget* control, Qt::FocusReason reason);
+void activate(QWidget* window);
 void trackFocusOut(QWidget* control, Qt::FocusReason reason);
 
 void place(QWidget* w, Rect r)
@@ -128,6 +129,7 @@ class EventHub : public QObject {
 public:
     explicit EventHub(QWidget* w) : QObject(w), control(w)
     {
+        setObjectName(name());
         w->installEventFilter(this);
         if (auto* box = qobject_cast<QLineEdit*>(w))
             connect(box, &QLineEdit::textChanged, this, [this] {
@@ -142,6 +144,7 @@ public:
     }
 
     Events events;
+    static QString name() { return QStringLiteral("forms-events"); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -257,7 +260,11 @@ void trackFocusOut(QWidget* control, Qt::FocusReason)
 
 Events& on(QWidget* control)
 {
-    auto* hub = control->findChild<EventHub*>(QString(), Qt::FindDirectChildrenOnly);
+    // EventHub has no meta-object of its own, so it is found by name.
+    EventHub* hub = nullptr;
+    for (QObject* child : control->children())
+        if (child->objectName() == EventHub::name() && (hub = dynamic_cast<EventHub*>(child)))
+            break;
     if (!hub)
         hub = new EventHub(control);
     return hub->events;
@@ -416,18 +423,23 @@ void setVisible(QWidget* control, bool visible)
     control->setVisible(visible);
 }
 
+void activate(QWidget* window)
+{
+    if (QApplication::activeWindow() == window)
+        return;
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
+    window->activateWindow();
+    // Program steps change the focus at once; the platform's activation would come later.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+}
+
 void setFocus(QWidget* control)
 {
-    QWidget* window = control->window();
-    if (QApplication::activeWindow() != window) {
-        window->raise();
-        window->activateWindow();
-        // Program steps change the focus at once; the platform's activation would come later.
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        QApplication::setActiveWindow(window);
-        QT_WARNING_POP
-    }
+    activate(control->window());
     control->setFocus(Qt::OtherFocusReason);
 }
 
@@ -548,12 +560,7 @@ void bringToFront(Form* f)
 {
     if (f->isMinimized())
         f->showNormal();
-    f->raise();
-    f->activateWindow();
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setActiveWindow(f);
-    QT_WARNING_POP
+    activate(f);
 }
 
 } // namespace detail
@@ -646,7 +653,11 @@ void MsgBox(const QString& prompt, MsgIcon icon, const QString& title)
         auto answer = answerer();
         QTimer::singleShot(0, &box, [&box, answer] { answer(&box); });
     }
+    QPointer<QWidget> previous = QApplication::activeWindow();
     box.exec();
+    // The window the box came over is active again once it closes, as under a window manager.
+    if (previous && previous->isVisible())
+        activate(previous);
 }
 
 const QList<ShownMessage>& shownMessages()

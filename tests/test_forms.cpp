@@ -1,0 +1,290 @@
+// The forms run time: events, focus, tab order, windows, message boxes, pointer, code page.
+#include "forms/ansi.h"
+#include "forms/forms.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+class Probe : public forms::Form {
+public:
+    Probe()
+        : forms::Form(QStringLiteral("Probe"), {.caption = QStringLiteral("Probe"), .clientWidth = 6000,
+                                                .clientHeight = 3000, .maxButton = false})
+    {
+        frame = forms::Frame(this, QStringLiteral("Frame1"), {0, 0, 6000, 3000}, QColor());
+        a = forms::TextBox(frame, QStringLiteral("TextA"), {120, 120, 3000, 315}, QFont(), {}, {});
+        b = forms::TextBox(frame, QStringLiteral("TextB"), {120, 600, 3000, 315}, QFont(), {}, {});
+        button = forms::CommandButton(frame, QStringLiteral("Button"), {120, 1200, 1500, 375}, QStringLiteral("Go"),
+                                      QFont(), QColor());
+        c = forms::TextBox(frame, QStringLiteral("TextC"), {120, 1800, 3000, 315}, QFont(), {}, {});
+        forms::setTabOrder({a, b, button, c});
+    }
+    void Form_Load() override { ++loads; }
+    void Form_Unload() override { ++unloads; }
+
+    QWidget* frame;
+    QLineEdit* a;
+    QLineEdit* b;
+    QLineEdit* c;
+    QPushButton* button;
+    int loads = 0;
+    int unloads = 0;
+};
+
+class Other : public forms::Form {
+public:
+    Other() : forms::Form(QStringLiteral("Other"), {.caption = QStringLiteral("Other"), .clientWidth = 3000,
+                                                    .clientHeight = 1500})
+    {
+        box = forms::TextBox(this, QStringLiteral("Box"), {0, 0, 1500, 315}, QFont(), {}, {});
+    }
+    QLineEdit* box;
+};
+
+} // namespace
+
+class TestForms : public QObject {
+    Q_OBJECT
+
+    Probe* probe = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        forms::initialise();
+        testsupport::answerMessageBoxes();
+    }
+
+    void init()
+    {
+        probe = forms::Show<Probe>();
+        QVERIFY(QTest::qWaitForWindowActive(probe));
+    }
+
+    void cleanup()
+    {
+        for (forms::Form* f : forms::loadedForms())
+            f->Unload();
+        testsupport::settle();
+        testsupport::takeMessages();
+    }
+
+    void changeRunsOnlyOnRealChangesAndNested()
+    {
+        QStringList log;
+        forms::on(probe->a).Change = [&] {
+            log << "a:" + probe->a->text();
+            probe->b->setText(QString()); // nested write into another box
+            log << "a-done";
+        };
+        forms::on(probe->b).Change = [&] { log << "b:" + probe->b->text(); };
+
+        probe->a->setText(QString()); // already empty: no change
+        QVERIFY(log.isEmpty());
+        probe->b->setText("x");
+        probe->a->setText("word");
+        probe->a->setText("word"); // the same text again: no change
+        QCOMPARE(log, QStringList({"b:x", "a:word", "b:", "a-done"}));
+
+        log.clear();
+        probe->a->setText("Word"); // letter case counts
+        QCOMPARE(log, QStringList({"a:Word", "a-done"}));
+    }
+
+    void typedKeysRaiseChange()
+    {
+        int changes = 0;
+        forms::on(probe->a).Change = [&] { ++changes; };
+        forms::setFocus(probe->a);
+        QTest::keyClicks(probe->a, "ab");
+        QCOMPARE(changes, 2);
+    }
+
+    void keyDownComesBeforeKeyPressAndCanReplaceTheCharacter()
+    {
+        QStringList log;
+        forms::on(probe->a).KeyDown = [&](int code, int shift) {
+            if (code < 16 || code > 18) // the modifier keys' own key downs
+                log << QString("down %1 %2").arg(code).arg(shift);
+        };
+        forms::on(probe->a).KeyPress = [&](int& ascii) {
+            log << QString("press %1").arg(ascii);
+            if (ascii == 'q')
+                ascii = 0xAD; // a code whose character Qt would draw as nothing
+        };
+        forms::setFocus(probe->a);
+        QTest::keyClick(probe->a, Qt::Key_Q);
+        QTest::keyClick(probe->a, Qt::Key_X);
+        QTest::keyClick(probe->a, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(probe->a, Qt::Key_Escape, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(probe->a->text(), QString(ansi::chr(0xAD)) + "x");
+        QCOMPARE(log, QStringList({"down 81 0", "press 113", "down 88 0", "press 120", "down 13 1", "press 13",
+                                   "down 27 6", "press 27"}));
+    }
+
+    void gotFocusFromUserAndProgramButNotFromReactivation()
+    {
+        int got = 0, lost = 0;
+        forms::on(probe->b).GotFocus = [&] { ++got; };
+        forms::on(probe->b).LostFocus = [&] { ++lost; };
+        forms::setFocus(probe->a);
+        QTest::keyClick(probe->a, Qt::Key_Tab);
+        QVERIFY(testsupport::focused(probe->b));
+        QCOMPARE(got, 1);
+
+        // A message box takes the activation away and gives it back: no focus reactions.
+        forms::MsgBox("hello");
+        QTRY_VERIFY(QApplication::activeWindow() == probe);
+        QCOMPARE(got, 1);
+        QCOMPARE(lost, 0);
+
+        forms::setFocus(probe->a);
+        QCOMPARE(lost, 1);
+        forms::setFocus(probe->b);
+        QCOMPARE(got, 2);
+    }
+
+    void programFocusAfterMessageBoxIsImmediate()
+    {
+        int got = 0;
+        forms::on(probe->c).GotFocus = [&] { ++got; };
+        forms::setFocus(probe->a);
+        forms::MsgBox("notice", forms::MsgIcon::Information, "Vocara");
+        forms::setFocus(probe->c); // right after the box closes, before any event is processed
+        QCOMPARE(got, 1);
+        QVERIFY(testsupport::focused(probe->c));
+    }
+
+    void hidingTheFocusedControlHandsFocusToItsContainer()
+    {
+        int got = 0;
+        forms::on(probe->b).GotFocus = [&] { ++got; };
+        forms::on(probe->c).GotFocus = [&] { ++got; };
+        forms::on(probe->button).GotFocus = [&] { ++got; };
+        forms::setFocus(probe->a);
+        forms::setVisible(probe->a, false);
+        QCOMPARE(QApplication::focusWidget(), probe->frame);
+        QCOMPARE(got, 0);
+
+        // Tab passes over the hidden control and wraps within the window.
+        forms::setFocus(probe->c);
+        QTest::keyClick(probe->c, Qt::Key_Tab);
+        QVERIFY(testsupport::focused(probe->b));
+    }
+
+    void enterAndSpaceClickTheFocusedButton()
+    {
+        int clicks = 0;
+        forms::on(probe->button).Click = [&] { ++clicks; };
+        forms::setFocus(probe->button);
+        QTest::keyClick(probe->button, Qt::Key_Return);
+        QTest::keyClick(probe->button, Qt::Key_Space);
+        QCOMPARE(clicks, 2);
+        // Enter in a box clicks no button.
+        forms::setFocus(probe->a);
+        QTest::keyClick(probe->a, Qt::Key_Return);
+        QCOMPARE(clicks, 2);
+    }
+
+    void oneInstancePerWindow()
+    {
+        probe->a->setText("kept");
+        QCOMPARE(forms::Show<Probe>(), probe);
+        QCOMPARE(probe->loads, 1);
+        QCOMPARE(probe->a->text(), QString("kept"));
+
+        probe->Unload();
+        QCOMPARE(probe->unloads, 1);
+        QCOMPARE(forms::Find<Probe>(), nullptr);
+        testsupport::settle();
+        Probe* again = forms::Show<Probe>();
+        QVERIFY(again->a->text().isEmpty());
+        QCOMPARE(again->loads, 1);
+        probe = again;
+    }
+
+    void closeBoxUnloadsAndEndClosesEverything()
+    {
+        auto* other = forms::Show<Other>();
+        other->close();
+        QCOMPARE(forms::Find<Other>(), nullptr);
+
+        forms::Show<Other>();
+        forms::End();
+        QVERIFY(forms::programEnded());
+        QVERIFY(forms::loadedForms().isEmpty());
+        testsupport::settle();
+    }
+
+    void windowIsCentredAndSized()
+    {
+        QCOMPARE(probe->size(), QSize(400, 200));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(qAbs(probe->geometry().center().x() - screen.center().x()) <= 20);
+        QVERIFY(qAbs(probe->geometry().center().y() - screen.center().y()) <= 40);
+        QVERIFY(!(probe->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void messageBoxService()
+    {
+        QString seenTitle, seenText;
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        forms::setMessageBoxAnswerer([&](QMessageBox* box) {
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            seenIcon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        forms::MsgBox("Invalid pattern");
+        QCOMPARE(seenTitle, QString("Vocara"));
+        QCOMPARE(seenText, QString("Invalid pattern"));
+        QCOMPARE(seenIcon, QMessageBox::NoIcon);
+        forms::MsgBox("found", forms::MsgIcon::Information, "Vocara");
+        QCOMPARE(seenIcon, QMessageBox::Information);
+        testsupport::answerMessageBoxes();
+        QCOMPARE(forms::shownMessages().size(), 2);
+        QCOMPARE(forms::shownMessages().at(0).title, QString("Vocara"));
+    }
+
+    void mousePointer()
+    {
+        forms::setMousePointer(11);
+        forms::setMousePointer(11);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCOMPARE(forms::mousePointer(), 11);
+        forms::setMousePointer(0);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(forms::mousePointer(), 0);
+    }
+
+    void programFolderIgnoresTheCurrentDirectory()
+    {
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(QDir::rootPath());
+        QCOMPARE(forms::appPath(), testsupport::programFolder());
+        QDir::setCurrent(before);
+    }
+
+    void everyAnsiCodeRoundTrips()
+    {
+        for (int code = 0; code < 256; ++code)
+            QCOMPARE(ansi::code(ansi::chr(code)), std::optional<int>(code));
+        QCOMPARE(ansi::chr(0x80), QChar(0x20AC));
+        QCOMPARE(ansi::chr(0x81), QChar(0x81));
+        QCOMPARE(ansi::chr(0xAD), QChar(ansi::SoftHyphenStandIn));
+        QCOMPARE(ansi::code(QChar(0xAD)), std::optional<int>(0xAD));
+        QCOMPARE(ansi::code(QChar(0x0D15)), std::nullopt);
+        QCOMPARE(ansi::toBytes(QString::fromUtf8("a€")), std::optional<QByteArray>(QByteArray("a\x80")));
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "test_forms.moc"
