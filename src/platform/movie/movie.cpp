@@ -4,94 +4,146 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace movie {
+namespace {
+
+// A movie without a rate of its own (a still image) runs at the player's usual 12 frames a second.
+constexpr double defaultRate = 12;
+
+// WebP keeps frame durations in whole milliseconds, so 12 frames a second is stored as 83 ms: a
+// whole rate that rounds to the stored duration is taken to be the rate meant.
+double rateOf(int durationMs)
+{
+    if (durationMs <= 0)
+        return defaultRate;
+    const int whole = qRound(1000.0 / durationMs);
+    if (whole > 0 && qRound(1000.0 / whole) == durationMs)
+        return whole;
+    return 1000.0 / durationMs;
+}
+
+QColor opaque(QColor c)
+{
+    c.setAlpha(255);
+    return c;
+}
+
+} // namespace
 
 ShockwaveFlash::ShockwaveFlash(QWidget* container, const QString& name, forms::Rect r, const QString& movie,
                                bool playing, bool loopOn)
-    : QWidget(container), player(movie), playOnShow(playing), loop(loopOn)
+    : QWidget(container), source(movie), playOnShow(playing), loop(loopOn)
 {
     setObjectName(name);
     forms::place(this, r);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    player.setCacheMode(QMovie::CacheNone);
-    frames = player.frameCount();
-    player.jumpToFrame(0);
-    const QImage first = player.currentImage();
-    stage = first.size();
-    background = first.isNull() ? QColor(Qt::white) : first.pixelColor(0, 0);
-    connect(&player, &QMovie::frameChanged, this, &ShockwaveFlash::frameShown);
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, this, &ShockwaveFlash::tick);
+
+    if (restart() && readNext()) {
+        frames = std::max(1, reader.imageCount());
+        stage = reader.size().isValid() ? reader.size() : image.size();
+        // The delay after the first frame is the one every frame has.
+        rate = rateOf(reader.nextImageDelay());
+        // An animation names its canvas colour; a still image has none, so its corner stands in.
+        const QColor canvas = reader.backgroundColor();
+        background = opaque(canvas.isValid() ? canvas : image.pixelColor(0, 0));
+    }
 }
 
-int ShockwaveFlash::TotalFrames() const
+bool ShockwaveFlash::restart()
 {
-    return frames;
+    reader.setFileName(source);
+    decoded = -1;
+    return reader.canRead();
 }
 
-double ShockwaveFlash::FrameRate() const
+bool ShockwaveFlash::readNext()
 {
-    const int delay = const_cast<QMovie&>(player).nextFrameDelay();
-    return delay > 0 ? 1000.0 / delay : 0.0;
-}
-
-int ShockwaveFlash::CurrentFrame() const
-{
-    return player.currentFrameNumber();
-}
-
-bool ShockwaveFlash::IsPlaying() const
-{
-    return player.state() == QMovie::Running;
+    QImage next;
+    if (!reader.read(&next))
+        return false;
+    image = std::move(next);
+    ++decoded;
+    return true;
 }
 
 QRect ShockwaveFlash::stageRect() const
 {
     if (stage.isEmpty())
         return rect();
-    QSize scaled = stage.scaled(size(), Qt::KeepAspectRatio);
-    QRect r(QPoint(), scaled);
-    r.moveCenter(rect().center());
-    return r;
+    const QSize fitted = stage.scaled(size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+}
+
+void ShockwaveFlash::display(int frame)
+{
+    frame = std::clamp(frame, 0, std::max(0, frames - 1));
+    if (frame == current && frame == decoded)
+        return;
+    // The decoder only goes forwards: an earlier frame means starting again from the first.
+    if (frame < decoded && !restart())
+        return;
+    while (decoded < frame) {
+        if (!readNext()) {
+            // A movie that ends early is as long as the frames it has.
+            frames = std::max(1, decoded + 1);
+            frame = std::max(0, decoded);
+            break;
+        }
+    }
+    current = frame;
+    scaled = QImage();
+    update();
+    emit frameChanged(current);
+}
+
+void ShockwaveFlash::GotoFrame(int frame)
+{
+    display(frame);
 }
 
 void ShockwaveFlash::Play()
 {
-    if (player.state() == QMovie::Paused)
-        player.setPaused(false);
-    else if (player.state() == QMovie::NotRunning)
-        player.start();
-    started = true;
+    if (playing)
+        return;
+    // Played again after it stopped on its last frame, a movie starts from the beginning.
+    if (!loop && current == frames - 1 && frames > 1)
+        display(0);
+    playing = true;
+    clock.start();
+    ticks = 0;
+    scheduleNext();
 }
 
 void ShockwaveFlash::Stop()
 {
-    if (player.state() == QMovie::Running)
-        player.setPaused(true);
+    playing = false;
+    timer.stop();
 }
 
 void ShockwaveFlash::Rewind()
 {
-    const bool wasPlaying = IsPlaying();
-    player.stop();
-    player.jumpToFrame(0);
-    if (wasPlaying)
-        player.start();
-    update();
+    Stop();
+    display(0);
 }
 
 void ShockwaveFlash::Forward()
 {
     Stop();
-    player.jumpToNextFrame();
-    update();
+    if (current + 1 < frames)
+        display(current + 1);
 }
 
 void ShockwaveFlash::Back()
 {
     Stop();
-    const int target = CurrentFrame() > 0 ? CurrentFrame() - 1 : 0;
-    player.jumpToFrame(target);
-    update();
+    if (current > 0)
+        display(current - 1);
 }
 
 void ShockwaveFlash::setLoop(bool on)
@@ -99,53 +151,94 @@ void ShockwaveFlash::setLoop(bool on)
     loop = on;
 }
 
-void ShockwaveFlash::frameShown(int frame)
+void ShockwaveFlash::scheduleNext()
 {
-    // Without looping the movie stops on its last frame.
-    if (!loop && frames > 0 && frame == frames - 1)
-        player.setPaused(true);
-    update();
+    // A single frame has nothing to move on to.
+    if (frames <= 1)
+        return;
+    // Frames come due on a fixed beat from the start, so the movie keeps its rate over a long run.
+    const double period = 1000.0 / rate;
+    qint64 wait = qint64((ticks + 1) * period) - clock.elapsed();
+    if (wait < -period) {
+        // Held up (a busy window): carry on from here instead of rushing through the frames missed.
+        clock.start();
+        ticks = 0;
+        wait = qint64(period);
+    }
+    timer.start(int(std::max<qint64>(0, wait)));
+}
+
+void ShockwaveFlash::tick()
+{
+    if (!playing)
+        return;
+    ++ticks;
+    if (current + 1 >= frames) {
+        if (!loop) {
+            // Without looping the movie stands on its last frame.
+            playing = false;
+            return;
+        }
+        display(0);
+    } else {
+        display(current + 1);
+    }
+    scheduleNext();
 }
 
 void ShockwaveFlash::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), background);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(stageRect(), player.currentImage());
+    const QRect target = stageRect();
+    if (image.isNull() || target.isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
+    if (scaled.size() != pixels) {
+        scaled = image.size() == pixels ? image
+                                        : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+    }
+    p.drawImage(target.topLeft(), scaled);
+}
+
+void ShockwaveFlash::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    scaled = QImage();
 }
 
 void ShockwaveFlash::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (playOnShow && !started)
-        Play();
+    if (!shown) {
+        shown = true;
+        if (playOnShow)
+            Play();
+    }
 }
 
 void ShockwaveFlash::contextMenuEvent(QContextMenuEvent* e)
 {
-    QMenu menu(this);
-    QAction* play = menu.addAction(tr("Play"));
+    // The menu stays up on its own, so the movie plays on behind it.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool animated = frames > 1;
+    QAction* play = menu->addAction(tr("Play"), this, [this] { playing ? Stop() : Play(); });
     play->setCheckable(true);
-    play->setChecked(IsPlaying());
-    QAction* loopAction = menu.addAction(tr("Loop"));
-    loopAction->setCheckable(true);
-    loopAction->setChecked(loop);
-    menu.addSeparator();
-    QAction* rewind = menu.addAction(tr("Rewind"));
-    QAction* forward = menu.addAction(tr("Forward"));
-    QAction* back = menu.addAction(tr("Back"));
-    QAction* chosen = menu.exec(e->globalPos());
-    if (chosen == play)
-        IsPlaying() ? Stop() : Play();
-    else if (chosen == loopAction)
-        setLoop(!loop);
-    else if (chosen == rewind)
-        Rewind();
-    else if (chosen == forward)
-        Forward();
-    else if (chosen == back)
-        Back();
+    play->setChecked(playing);
+    QAction* looping = menu->addAction(tr("Loop"), this, [this] { setLoop(!loop); });
+    looping->setCheckable(true);
+    looping->setChecked(loop);
+    menu->addSeparator();
+    QAction* rewind = menu->addAction(tr("Rewind"), this, &ShockwaveFlash::Rewind);
+    QAction* forward = menu->addAction(tr("Forward"), this, &ShockwaveFlash::Forward);
+    QAction* back = menu->addAction(tr("Back"), this, &ShockwaveFlash::Back);
+    for (QAction* a : {play, looping, rewind, forward, back})
+        a->setEnabled(animated);
+    menu->popup(e->globalPos());
+    e->accept();
 }
 
 } // namespace movie

@@ -1,10 +1,14 @@
 #pragma once
-// The player of the movies stored with the windows (animated images compiled into the program).
-// The whole stage is always shown, scaled to the control with its proportions kept; the rest of
-// the control takes the movie's background colour.
+// The player of the movies stored with the windows: animated WebP images compiled into the
+// program. The whole stage is always shown, scaled to the control with its proportions kept; the
+// rest of the control takes the movie's background colour. Frames are decoded one at a time as
+// they come due, so a long movie costs one frame's memory, not all of them.
 #include "forms/forms.h"
 
-#include <QMovie>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QImageReader>
+#include <QTimer>
 #include <QWidget>
 
 namespace movie {
@@ -12,41 +16,66 @@ namespace movie {
 class ShockwaveFlash : public QWidget {
     Q_OBJECT
 public:
-    // `movie` names a resource. With `playing` off the movie stands on its first frame.
+    // `movie` names a resource. With `playing` the movie starts when its window shows; without, it
+    // stands on its first frame. With `loop` it starts again after its last frame, without end.
     ShockwaveFlash(QWidget* container, const QString& name, forms::Rect r, const QString& movie, bool playing,
                    bool loop);
 
-    int TotalFrames() const;
-    double FrameRate() const;       // frames a second
-    int CurrentFrame() const;       // from 0
-    bool IsPlaying() const;
+    int TotalFrames() const { return frames; }
+    double FrameRate() const { return rate; } // frames a second
+    int CurrentFrame() const { return current; } // from 0
+    bool IsPlaying() const { return playing; }
     bool Loop() const { return loop; }
     QSize stageSize() const { return stage; }
     QColor backgroundColor() const { return background; }
     // Where the stage is drawn inside the control.
     QRect stageRect() const;
+    // The frame on show, at the stage's size.
+    QImage currentImage() const { return image; }
 
     void Play();
     void Stop();
+    // To the first frame, standing still there.
     void Rewind();
+    // One frame on or back, standing still there.
     void Forward();
     void Back();
+    void GotoFrame(int frame);
     void setLoop(bool on);
+
+signals:
+    void frameChanged(int frame);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    void frameShown(int frame);
-    QMovie player;
+    bool restart();
+    bool readNext();
+    void display(int frame);
+    void tick();
+    void scheduleNext();
+
+    QString source;
+    QImageReader reader;
+    QImage image;
+    QImage scaled; // `image` at the size it is drawn, made when first painted
     QSize stage;
-    QColor background;
+    QColor background = Qt::white;
     int frames = 0;
+    int current = 0;
+    int decoded = -1; // the frame the reader last gave
+    double rate = 12;
     bool playOnShow;
     bool loop;
-    bool started = false;
+    bool playing = false;
+    bool shown = false;
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 ticks = 0; // frames shown since `clock` started
 };
 
 } // namespace movie
