@@ -1,0 +1,255 @@
+// vocara-mklexicon INPUT OUTPUT: builds the lexicon store from a text file of rows.
+//
+//   # a comment; blank lines are ignored
+//   E<TAB>code<TAB>English headword, stored as given
+//   M<TAB>code<TAB>a meaning in Unicode Malayalam
+//   P<TAB>code<TAB>a pronunciation in Unicode Malayalam
+//
+// A field of exactly \N is Null. Malayalam text becomes the keypad's ML-TT codes; every word is
+// stored through the program's own codec. The whole input is checked before anything is written,
+// and OUTPUT is replaced in one rename, so a failed run leaves OUTPUT as it was.
+#include "ado/storetext.h"
+#include "lookup/codec.h"
+#include "lookup/mltt.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+enum Table { English, Meanings, Pronunciations };
+
+struct Row {
+    Table table;
+    std::optional<int> code;
+    std::optional<std::string> word; // the stored word as store text
+};
+
+// A bad input line, or a failure to write; the message is shown as it is.
+struct Failure {
+    QString message;
+};
+
+const QString Null = QStringLiteral("\\N");
+
+void print(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+}
+
+std::optional<int> parseCode(const QString& field)
+{
+    if (field == Null)
+        return std::nullopt;
+    std::int64_t value = 0;
+    bool digits = !field.isEmpty();
+    for (QChar c : field) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || value > INT32_MAX) {
+            digits = false;
+            break;
+        }
+        value = value * 10 + (c.unicode() - '0');
+    }
+    if (!digits || value < 1 || value > INT32_MAX)
+        throw std::invalid_argument(
+            QStringLiteral("entry code \"%1\" is not a whole number from 1 to 2147483647").arg(field).toStdString());
+    return int(value);
+}
+
+std::optional<std::string> parseWord(Table table, const QString& field)
+{
+    if (field == Null)
+        return std::nullopt;
+    const QString stored = table == English ? lookup::EncodeWord(field, QStringLiteral("E"))
+                                            : lookup::EncodeWord(lookup::mltt::fromUnicode(field), QStringLiteral("M"));
+    // The codec writes one-byte codes only, so this always succeeds.
+    return ado::toStoreText(stored).value();
+}
+
+bool isBlank(const QString& line)
+{
+    for (QChar c : line)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            return false;
+    return true;
+}
+
+std::vector<Row> readRows(const QString& inputName, const QByteArray& data)
+{
+    std::vector<Row> rows;
+    qsizetype start = 0;
+    for (int number = 1; start < data.size(); ++number) {
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0)
+            end = data.size();
+        QByteArrayView bytes(data.constData() + start, end - start);
+        start = end + 1;
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+
+        const auto bad = [&](const QString& what) {
+            return Failure{QStringLiteral("%1:%2: %3").arg(inputName).arg(number).arg(what)};
+        };
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString line = decoder.decode(bytes);
+        if (decoder.hasError())
+            throw bad(QStringLiteral("not valid UTF-8"));
+        if (line.startsWith(QLatin1Char('#')) || isBlank(line))
+            continue;
+
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != 3)
+            throw bad(QStringLiteral("expected 3 fields separated by tabs, found %1").arg(fields.size()));
+        Table table;
+        if (fields[0] == QLatin1String("E"))
+            table = English;
+        else if (fields[0] == QLatin1String("M"))
+            table = Meanings;
+        else if (fields[0] == QLatin1String("P"))
+            table = Pronunciations;
+        else
+            throw bad(QStringLiteral("unknown row kind \"%1\" (expected E, M or P)").arg(fields[0]));
+        try {
+            rows.push_back(Row{table, parseCode(fields[1]), parseWord(table, fields[2])});
+        } catch (const std::invalid_argument& e) {
+            throw bad(QString::fromUtf8(e.what()));
+        }
+    }
+    return rows;
+}
+
+struct Database {
+    sqlite3* db = nullptr;
+    std::vector<sqlite3_stmt*> statements;
+    ~Database()
+    {
+        for (sqlite3_stmt* s : statements)
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    [[noreturn]] void fail(const QString& outputName) const
+    {
+        throw Failure{QStringLiteral("%1: cannot write the lexicon: %2").arg(outputName, QString::fromUtf8(sqlite3_errmsg(db)))};
+    }
+};
+
+void writeStore(const char* path, const std::vector<Row>& rows, const QString& outputName)
+{
+    Database d;
+    if (sqlite3_open_v2(path, &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        d.fail(outputName);
+    const auto exec = [&](const char* sql) {
+        if (sqlite3_exec(d.db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            d.fail(outputName);
+    };
+    // The file is a temporary one until the rename: no journal, no syncs while it is written.
+    exec("PRAGMA journal_mode = OFF");
+    exec("PRAGMA synchronous = OFF");
+    exec("BEGIN");
+    exec("CREATE TABLE engllish (CODE INTEGER, ENG2 TEXT)");
+    exec("CREATE TABLE MALAYALAMs (CODE INTEGER, MAL2 TEXT)");
+    exec("CREATE TABLE PRONUN (CODE INTEGER, PRONUN2 TEXT)");
+    for (const char* sql : {"INSERT INTO engllish (CODE, ENG2) VALUES (?, ?)",
+                            "INSERT INTO MALAYALAMs (CODE, MAL2) VALUES (?, ?)",
+                            "INSERT INTO PRONUN (CODE, PRONUN2) VALUES (?, ?)"}) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(d.db, sql, -1, &s, nullptr) != SQLITE_OK)
+            d.fail(outputName);
+        d.statements.push_back(s);
+    }
+    for (const Row& row : rows) {
+        sqlite3_stmt* s = d.statements[row.table];
+        if (row.code)
+            sqlite3_bind_int(s, 1, *row.code);
+        else
+            sqlite3_bind_null(s, 1);
+        if (row.word)
+            sqlite3_bind_text(s, 2, row.word->data(), int(row.word->size()), SQLITE_STATIC);
+        else
+            sqlite3_bind_null(s, 2);
+        if (sqlite3_step(s) != SQLITE_DONE)
+            d.fail(outputName);
+        sqlite3_reset(s);
+    }
+    // After the rows: building an index once is faster than keeping it up to date.
+    exec("CREATE INDEX engllish_ENG2 ON engllish (ENG2)");
+    exec("CREATE INDEX engllish_CODE ON engllish (CODE)");
+    exec("CREATE INDEX MALAYALAMs_CODE_MAL2 ON MALAYALAMs (CODE, MAL2)");
+    exec("CREATE INDEX MALAYALAMs_MAL2 ON MALAYALAMs (MAL2)");
+    exec("CREATE INDEX PRONUN_CODE ON PRONUN (CODE)");
+    exec("COMMIT");
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void writeAtomically(const QString& output, const QString& outputName, const std::vector<Row>& rows)
+{
+    const QFileInfo target(output);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        throw Failure{QStringLiteral("%1: cannot create a temporary file in %2: %3")
+                          .arg(outputName, target.absolutePath(), temp.errorString())};
+    // A temporary file is private to its owner; the lexicon is an ordinary file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(temp.handle(), 0666 & ~mask);
+
+    const QByteArray path = QFile::encodeName(temp.fileName());
+    writeStore(path.constData(), rows, outputName);
+    if (fsync(temp.handle()) != 0)
+        throw Failure{QStringLiteral("%1: cannot write the lexicon: %2").arg(outputName, systemError())};
+    if (std::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        throw Failure{QStringLiteral("%1: cannot replace it: %2").arg(outputName, systemError())};
+    temp.setAutoRemove(false);
+    const int dir = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        ::close(dir);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: vocara-mklexicon INPUT OUTPUT\n");
+        return 2;
+    }
+    const QString inputName = QString::fromLocal8Bit(argv[1]);
+    const QString outputName = QString::fromLocal8Bit(argv[2]);
+    try {
+        QFile input(inputName);
+        if (!input.open(QIODevice::ReadOnly))
+            throw Failure{QStringLiteral("%1: cannot read: %2").arg(inputName, input.errorString())};
+        const std::vector<Row> rows = readRows(inputName, input.readAll());
+        writeAtomically(outputName, outputName, rows);
+    } catch (const Failure& f) {
+        print(f.message);
+        return 1;
+    }
+    return 0;
+}
