@@ -1,6 +1,14 @@
 #pragma once
-// The on-screen Malayalam keypad.
+// The on-screen Malayalam keypad: keys that compose a word in a box, and "Create", which hands the
+// word to the main window's Malayalam search box and closes the keypad.
 #include "forms/forms.h"
+#include "keypad/keys.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace keypad {
 
@@ -8,6 +16,19 @@ class FrmLanguage : public forms::Form {
     Q_OBJECT
 public:
     FrmLanguage();
+
+    // Controls.
+    std::array<QPushButton*, keyCount> Command1; // the keys, by index
+    QLineEdit* Text1;                            // the composing box
+    QPushButton* Command2;                       // "Create"
+    QLabel* Image1;
+    QLabel* Label2;
+    QWidget* Shape4;
+    QWidget* Shape1;
+
+    void Command1_Click(int Index);
+    void Command2_Click();
+    void Text1_KeyDown(int KeyCode, int Shift);
 };
 
 } // namespace keypad
