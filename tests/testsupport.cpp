@@ -1,6 +1,8 @@
 #include "testsupport.h"
 
 #include "forms/forms.h"
+#include "lookup/form1.h"
+#include "lookup/mltt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,6 +53,40 @@ QStringList takeMessages()
         prompts << m.prompt;
     forms::clearShownMessages();
     return prompts;
+}
+
+QString buildFixtureLexicon()
+{
+    QFile f(QStringLiteral(VOCARA_SOURCE_DIR "/tests/fixtures/lexicon.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("no fixture");
+    QString errors;
+    const int rc = buildLexicon(QString::fromUtf8(f.readAll()), programFolder() + "/ver3.dll", &errors);
+    return rc == 0 ? QString() : QStringLiteral("builder exit %1: %2").arg(rc).arg(errors);
+}
+
+lookup::Form1* openMainWindow()
+{
+    forms::initialise();
+    answerMessageBoxes();
+    auto* main = forms::Show<lookup::Form1>();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != main; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return main;
+}
+
+void closeAllWindows()
+{
+    for (forms::Form* f : forms::loadedForms())
+        f->Unload();
+    settle();
+    forms::setMousePointer(0);
+    forms::clearShownMessages();
+}
+
+QString ml(const QString& unicode)
+{
+    return lookup::mltt::fromUnicode(unicode);
 }
 
 bool focused(const QWidget* w)

@@ -4,7 +4,23 @@
 #include <QString>
 #include <QWidget>
 
+namespace lookup {
+class Form1;
+}
+
 namespace testsupport {
+
+// Builds the shared fixture tests/fixtures/lexicon.txt into ver3.dll beside the test executable,
+// where the main window looks for it. Returns the builder's messages when it fails.
+QString buildFixtureLexicon();
+
+// Starts the program's main window as the program does, every message box answered with OK.
+lookup::Form1* openMainWindow();
+// Unloads every window and lets the deferred deletes run.
+void closeAllWindows();
+
+// The program text (ML-TT codes) of a word in Unicode Malayalam.
+QString ml(const QString& unicode);
 
 // Builds a lexicon from fixture text (the builder's input format) with our own builder.
 // Returns the builder's exit code; its messages go to `errors` when given.

@@ -1,0 +1,358 @@
+// The English side of the main window: typing, the prefix search, choosing a headword, its
+// meanings and its pronunciation.
+#include "forms/ansi.h"
+#include "forms/forms.h"
+#include "lookup/form1.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using lookup::Form1;
+using testsupport::ml;
+
+namespace {
+
+QStringList column(listview::ListView* list, int column)
+{
+    QStringList out;
+    auto items = list->ListItems();
+    for (int i = 1; i <= items.Count(); ++i)
+        out << (column == 0 ? items(i).Text() : items(i).ListSubItems().Text(column));
+    return out;
+}
+
+} // namespace
+
+class TestEnglish : public QObject {
+    Q_OBJECT
+    Form1* main = nullptr;
+
+    void type(const QString& text)
+    {
+        forms::setFocus(main->Text1);
+        main->Text1->clear();
+        for (QChar c : text) {
+            // As a keyboard delivers it: a key with the character's text.
+            QKeyEvent press(QEvent::KeyPress, c.unicode() < 0x80 ? QChar(c).toUpper().unicode() : Qt::Key_unknown,
+                            Qt::NoModifier, QString(c));
+            QApplication::sendEvent(main->Text1, &press);
+        }
+    }
+    void search(const QString& text)
+    {
+        type(text);
+        QTest::keyClick(main->Text1, Qt::Key_Return);
+    }
+    // Searches for `word` and chooses the headword equal to it.
+    void choose(const QString& word)
+    {
+        search(word);
+        auto items = main->ListView2->ListItems();
+        for (int i = 1; i <= items.Count(); ++i)
+            if (items(i).ListSubItems().Text(1) == word)
+                items(i).setSelected(true);
+        QTest::keyClick(main->ListView2, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString fault = testsupport::buildFixtureLexicon();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    void init() { main = testsupport::openMainWindow(); }
+    void cleanup() { testsupport::closeAllWindows(); }
+
+    void typedLettersShowInUpperCase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letters") << "cat" << "CAT";
+        QTest::newRow("digits, punctuation, blanks") << "a1-b c." << "A1-B C.";
+        QTest::newRow("accented letter of the code page") << QString::fromUtf8("é") << QString::fromUtf8("É");
+        QTest::newRow("no single upper-case form") << QString::fromUtf8("ß") << QString::fromUtf8("ß");
+    }
+    void typedLettersShowInUpperCase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        type(typed);
+        QCOMPARE(main->Text1->text(), shown);
+    }
+
+    void enterOnEmptyOrBlankChangesNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+    }
+    void enterOnEmptyOrBlankChangesNothing()
+    {
+        QFETCH(QString, text);
+        search(text);
+        QCOMPARE(main->Text1->text(), text);
+        QVERIFY(!main->ListView2->isVisible());
+        QVERIFY(testsupport::takeMessages().isEmpty());
+        QCOMPARE(main->LexiconRecordset.State(), int(ado::adStateClosed));
+    }
+
+    void prefixListsEveryHeadwordInStoredOrder()
+    {
+        search("  ca ");
+        QCOMPARE(main->Text1->text(), QString("  CA ")); // the box keeps its blanks
+        QVERIFY(testsupport::takeMessages().isEmpty());
+        QVERIFY(main->ListView2->isVisible());
+        QCOMPARE(column(main->ListView2, 1), QStringList({"CA", "CAR", "CARD", "CART", "CAT"}));
+        QCOMPARE(column(main->ListView2, 0), QStringList({"1", "2", "3", "4", "5"}));
+        QCOMPARE(main->ListView2->SelectedItem()->Index(), 1);
+        QVERIFY(testsupport::focused(main->ListView2));
+        // The recordset stays open past its last row until the next query.
+        QCOMPARE(main->LexiconRecordset.State(), int(ado::adStateOpen));
+        QVERIFY(main->LexiconRecordset.Eof());
+    }
+
+    void noResultWithTheListHiddenOrVisible_data()
+    {
+        QTest::addColumn<bool>("listShownBefore");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("visible") << true;
+    }
+    void noResultWithTheListHiddenOrVisible()
+    {
+        QFETCH(bool, listShownBefore);
+        if (listShownBefore) {
+            search("car");
+            QVERIFY(main->ListView2->isVisible());
+            QTest::keyClick(main->Text1, Qt::Key_Escape);
+        }
+        search("xyz");
+        QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
+        QCOMPARE(forms::shownMessages().size(), 0);
+        QCOMPARE(main->ListView2->isVisible(), listShownBefore);
+        QCOMPARE(main->ListView2->ListItems().Count(), 0);
+        QVERIFY(testsupport::focused(main->Text1));
+        QCOMPARE(main->Text1->text(), QString("XYZ"));
+    }
+
+    void noticeIsTitledAndHasTheInformationIcon()
+    {
+        search("xyz");
+        QCOMPARE(forms::shownMessages().size(), 1);
+        QCOMPARE(forms::shownMessages()[0].title, QString("Vocara"));
+        QCOMPARE(forms::shownMessages()[0].icon, forms::MsgIcon::Information);
+    }
+
+    void pastedTextKeepsItsCase()
+    {
+        forms::setFocus(main->Text1);
+        main->Text1->insert("cat"); // as a paste arrives
+        QTest::keyClick(main->Text1, Qt::Key_Return);
+        QCOMPARE(main->Text1->text(), QString("cat"));
+        QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
+    }
+
+    void aCharacterTheCodecCannotEncode()
+    {
+        search("car");
+        QCOMPARE(main->ListView2->ListItems().Count(), 3);
+        forms::setFocus(main->Text1);
+        main->Text1->setText(QString::fromUtf8("CAR\u00E9")); // é leaves the byte range once shifted
+        QTest::keyClick(main->Text1, Qt::Key_Return);
+        const QStringList shown = testsupport::takeMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains("cannot be searched"), qPrintable(shown[0]));
+        QCOMPARE(main->ListView2->ListItems().Count(), 3); // the list as it was
+    }
+
+    void escAndDoubleClickInTheBox()
+    {
+        search("car");
+        QTest::keyClick(main->Text1, Qt::Key_Escape);
+        forms::setFocus(main->Text1);
+        QTest::keyClicks(main->Text1, "cat");
+        QTest::keyClick(main->Text1, Qt::Key_Escape);
+        QVERIFY(main->Text1->text().isEmpty());
+        QVERIFY(main->ListView2->isVisible());
+        QCOMPARE(main->ListView2->ListItems().Count(), 3);
+
+        QTest::keyClicks(main->Text1, "cat");
+        QTest::mouseDClick(main->Text1, Qt::LeftButton);
+        QCOMPARE(main->Text1->text(), QString("CAT"));
+        QCOMPARE(main->ListView2->ListItems().Count(), 3);
+    }
+
+    void focusInTheEnglishBoxEmptiesTheMalayalamBox()
+    {
+        type("cat");
+        // With the Malayalam box empty the English box keeps its text.
+        forms::setFocus(main->Text2);
+        QTest::mouseClick(main->Text1, Qt::LeftButton);
+        QCOMPARE(main->Text1->text(), QString("CAT"));
+        // With a word there, both end up empty.
+        main->Text2->setText(ml(QString::fromUtf8("വീട്")));
+        main->Text1->setText("CAT");
+        forms::setFocus(main->Text2);
+        QTest::mouseClick(main->Text1, Qt::LeftButton);
+        QVERIFY(main->Text1->text().isEmpty());
+        QVERIFY(main->Text2->text().isEmpty());
+    }
+
+    void choosingAHeadwordListsItsMeanings_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("double click") << true;
+    }
+    void choosingAHeadwordListsItsMeanings()
+    {
+        QFETCH(bool, doubleClick);
+        search("cat");
+        if (doubleClick) {
+            testsupport::settle();
+            const QRect r = main->ListView2->visualRect(main->ListView2->model()->index(0, 1));
+            QTest::mouseDClick(main->ListView2->viewport(), Qt::LeftButton, {}, r.center());
+        } else {
+            QTest::keyClick(main->ListView2, Qt::Key_Return);
+        }
+        QCOMPARE(main->SelectedCode, 5);
+        QCOMPARE(main->Text1->text(), QString("CAT"));
+        QVERIFY(!main->ListView2->isVisible());
+        QCOMPARE(main->ListView2->ListItems().Count(), 1); // its items stay
+        QVERIFY(main->ListView1->isVisible());
+        QVERIFY(testsupport::focused(main->ListView1));
+        // Every meaning row, in the order of the stored words, equal ones kept.
+        const QString cat = ml(QString::fromUtf8("പൂച്ച"));
+        QCOMPARE(column(main->ListView1, 0), QStringList({cat, cat, ml(QString::fromUtf8("മാർജ്ജാരൻ"))}));
+        QCOMPARE(column(main->ListView1, 1), QStringList({"5", "5", "5"}));
+    }
+
+    void escInTheHeadwordList()
+    {
+        search("car");
+        QTest::keyClick(main->ListView2, Qt::Key_Escape);
+        QVERIFY(!main->ListView2->isVisible());
+        QVERIFY(testsupport::focused(main->Text1));
+        QCOMPARE(main->Text1->text(), QString("CAR"));
+        QCOMPARE(main->ListView2->ListItems().Count(), 3);
+    }
+
+    void aHeadwordWithoutMeanings()
+    {
+        choose("CA");
+        QCOMPARE(testsupport::takeMessages(), QStringList({"No Meaning Found for this word !"}));
+        QVERIFY(testsupport::focused(main->Text1));
+        QCOMPARE(main->ListView1->ListItems().Count(), 0);
+        QVERIFY(!main->ListView1->isVisible());
+    }
+
+    void pronunciation()
+    {
+        choose("CART");
+        QTest::mouseClick(main->Command2, Qt::LeftButton);
+        QVERIFY(testsupport::takeMessages().isEmpty());
+        QCOMPARE(column(main->ListView1, 0),
+                 QStringList({ml(QString::fromUtf8("കാർട്ട്")), ml(QString::fromUtf8("കാട്ട്"))}));
+        QCOMPARE(column(main->ListView1, 1), QStringList({"4", "4"}));
+        QVERIFY(main->ListView1->isVisible());
+        QVERIFY(testsupport::focused(main->ListView1));
+    }
+
+    void pronunciationWithEveryValueNullIsSilent()
+    {
+        choose("CA");
+        testsupport::takeMessages();
+        QTest::mouseClick(main->Command2, Qt::LeftButton);
+        QVERIFY(testsupport::takeMessages().isEmpty());
+        QCOMPARE(main->ListView1->ListItems().Count(), 0);
+        QVERIFY(!main->ListView1->isVisible());
+        QVERIFY(testsupport::focused(main->Command2));
+    }
+
+    void pronunciationNotFound()
+    {
+        choose("CAT");
+        QTest::mouseClick(main->Command2, Qt::LeftButton);
+        QCOMPARE(testsupport::takeMessages(), QStringList({"No Pronunciation Found for this word !"}));
+        QCOMPARE(main->ListView1->ListItems().Count(), 0);
+        QVERIFY(testsupport::focused(main->Text1));
+    }
+
+    void pronunciationGuard()
+    {
+        // Before any choice the button does nothing.
+        type("CART");
+        QTest::mouseClick(main->Command2, Qt::LeftButton);
+        QVERIFY(testsupport::takeMessages().isEmpty());
+        QCOMPARE(main->LexiconRecordset.State(), int(ado::adStateClosed));
+
+        choose("CART");
+        // With the English box empty it does nothing either.
+        main->Text1->setText(QString());
+        QTest::mouseClick(main->Command2, Qt::LeftButton);
+        QVERIFY(!main->ListView1->isVisible());
+        // Blanks, or another word not chosen, pass: the headword chosen last is spoken.
+        main->Text1->setText("  ");
+        QTest::mouseClick(main->Command2, Qt::LeftButton);
+        QCOMPARE(main->ListView1->ListItems().Count(), 2);
+        main->Text1->setText("DOG");
+        QTest::mouseClick(main->Command2, Qt::LeftButton);
+        QCOMPARE(column(main->ListView1, 1), QStringList({"4", "4"}));
+    }
+
+    void aChosenItemThatIsNoEntryCode()
+    {
+        search("car");
+        auto items = main->ListView2->ListItems();
+        items.Clear();
+        items.Add("abc").ListSubItems().Add("CAR");
+        items.Add("0").ListSubItems().Add(QString());
+        QTest::keyClick(main->ListView2, Qt::Key_Return);
+        QCOMPARE(main->SelectedCode, 0);
+        QCOMPARE(main->Text1->text(), QString("CAR"));
+        QVERIFY(!main->ListView2->isVisible());
+        QVERIFY(testsupport::takeMessages().isEmpty());
+        QVERIFY(!main->ListView1->isVisible());
+    }
+
+    void enterInAnEmptyListDoesNothing()
+    {
+        search("car");
+        QTest::keyClick(main->ListView2, Qt::Key_Escape);
+        search("xyz"); // leaves the list on screen, empty
+        testsupport::takeMessages();
+        forms::setVisible(main->ListView2, true);
+        forms::setFocus(main->ListView2);
+        QTest::keyClick(main->ListView2, Qt::Key_Return);
+        QVERIFY(testsupport::takeMessages().isEmpty());
+        QCOMPARE(main->Text1->text(), QString("XYZ"));
+    }
+
+    void readingAnEntryCode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("digits") << "42" << 42;
+        QTest::newRow("leading zeros") << "007" << 7;
+        QTest::newRow("blanks anywhere") << " 1 2\t3\n" << 123;
+        QTest::newRow("half to even, down") << "2.5" << 2;
+        QTest::newRow("half to even, up") << "3.5" << 4;
+        QTest::newRow("exponent") << "1E3" << 1000;
+        QTest::newRow("trailing letters") << "12abc" << 12;
+        QTest::newRow("sign") << "-4" << -4;
+        QTest::newRow("no number") << "abc" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("beyond 32 bits") << "99999999999" << 0;
+    }
+    void readingAnEntryCode()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        QCOMPARE(lookup::readEntryCode(text), code);
+    }
+};
+
+QTEST_MAIN(TestEnglish)
+#include "test_english.moc"

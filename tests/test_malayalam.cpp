@@ -1,0 +1,340 @@
+// The Malayalam side of the main window: the Malayalam search, its list, and the lookup back to
+// English headwords; then the whole road both ways.
+#include "forms/ansi.h"
+#include "forms/forms.h"
+#include "lookup/form1.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+using lookup::Form1;
+using testsupport::ml;
+
+namespace {
+
+QStringList column(listview::ListView* list, int column)
+{
+    QStringList out;
+    auto items = list->ListItems();
+    for (int i = 1; i <= items.Count(); ++i)
+        out << (column == 0 ? items(i).Text() : items(i).ListSubItems().Text(column));
+    return out;
+}
+
+QString u(const char* utf8)
+{
+    return ml(QString::fromUtf8(utf8));
+}
+
+} // namespace
+
+class TestMalayalam : public QObject {
+    Q_OBJECT
+    Form1* main = nullptr;
+
+    void searchMalayalam(const QString& codes)
+    {
+        forms::setFocus(main->Text2);
+        main->Text2->setText(codes);
+        QTest::keyClick(main->Text2, Qt::Key_Return);
+    }
+    void searchEnglish(const QString& text)
+    {
+        forms::setFocus(main->Text1);
+        QTest::keyClicks(main->Text1, text);
+        QTest::keyClick(main->Text1, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString fault = testsupport::buildFixtureLexicon();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    void init() { main = testsupport::openMainWindow(); }
+    void cleanup() { testsupport::closeAllWindows(); }
+
+    void searchWithResults()
+    {
+        searchEnglish("car");
+        QTest::keyClick(main->ListView2, Qt::Key_Escape);
+        main->Text1->setText("KEPT?");
+        const QString word = u("  ") + u("വീട്") + u(" ");
+        searchMalayalam(word);
+        QVERIFY(testsupport::takeMessages().isEmpty());
+        QVERIFY(main->Text1->text().isEmpty());
+        QCOMPARE(main->Text2->text(), word); // blanks kept in the box
+        QVERIFY(main->ListView1->isVisible());
+        QVERIFY(testsupport::focused(main->ListView1));
+        QCOMPARE(forms::mousePointer(), 0);
+        QCOMPARE(column(main->ListView1, 0), QStringList({u("വീട്")}));
+        QCOMPARE(column(main->ListView1, 1), QStringList({"9"}));
+        QCOMPARE(main->ListView2->ListItems().Count(), 3); // the English list as it was
+        QVERIFY(!main->ListView2->isVisible());
+    }
+
+    void rowsWithTheSameWordFoldIntoOneItem()
+    {
+        searchMalayalam(u("വലിയ"));
+        QCOMPARE(column(main->ListView1, 0), QStringList({u("വലിയ")}));
+        QCOMPARE(column(main->ListView1, 1), QStringList({"6"})); // the first row's code
+    }
+
+    void aNullEntryCodeGivesAnEmptySubItem()
+    {
+        searchMalayalam(u("അജ്ഞാതം"));
+        QCOMPARE(column(main->ListView1, 0), QStringList({u("അജ്ഞാതം")}));
+        QCOMPARE(column(main->ListView1, 1), QStringList({QString()}));
+    }
+
+    void noResult()
+    {
+        main->Text1->setText("CAT");
+        searchMalayalam(u("കുതിര"));
+        QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
+        QVERIFY(main->Text1->text().isEmpty());
+        QVERIFY(main->Text2->text().isEmpty());
+        QVERIFY(testsupport::focused(main->Text1));
+        QVERIFY(!main->ListView1->isVisible());
+        QCOMPARE(main->ListView1->ListItems().Count(), 0);
+        QCOMPARE(forms::mousePointer(), 0);
+    }
+
+    void enterOrDoubleClickOnABlankBoxDoesNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("empty, Enter") << "" << false;
+        QTest::newRow("blanks, Enter") << "   " << false;
+        QTest::newRow("blanks, double click") << "   " << true;
+    }
+    void enterOrDoubleClickOnABlankBoxDoesNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, doubleClick);
+        main->Text1->setText("CAT");
+        forms::setFocus(main->Text2);
+        main->Text2->setText(text);
+        main->Text1->setText("CAT"); // the change above emptied it
+        if (doubleClick)
+            QTest::mouseDClick(main->Text2, Qt::LeftButton);
+        else
+            QTest::keyClick(main->Text2, Qt::Key_Return);
+        QCOMPARE(main->Text1->text(), QString("CAT"));
+        QVERIFY(testsupport::focused(main->Text2));
+        QVERIFY(testsupport::takeMessages().isEmpty());
+        QCOMPARE(main->LexiconRecordset.State(), int(ado::adStateClosed));
+    }
+
+    void doubleClickSearchesAsEnterDoes()
+    {
+        forms::setFocus(main->Text2);
+        main->Text2->setText(u("വീട്"));
+        QTest::mouseDClick(main->Text2, Qt::LeftButton);
+        QCOMPARE(column(main->ListView1, 1), QStringList({"9"}));
+        QVERIFY(testsupport::focused(main->ListView1));
+    }
+
+    void aWordTheCodecCannotEncodeIsAnInvalidPattern()
+    {
+        searchMalayalam(u("വലിയ"));
+        QTest::keyClick(main->ListView1, Qt::Key_Tab); // the list hides itself
+        QString shownTitle;
+        QMessageBox::Icon shownIcon = QMessageBox::Information;
+        forms::setMessageBoxAnswerer([&](QMessageBox* box) {
+            shownTitle = box->windowTitle();
+            shownIcon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        searchMalayalam(u("വലിയ") + QChar(0x01)); // a code below the Malayalam offset
+        testsupport::answerMessageBoxes();
+        QCOMPARE(testsupport::takeMessages(), QStringList({"Invalid pattern"}));
+        QCOMPARE(shownTitle, QString("Vocara"));
+        QCOMPARE(shownIcon, QMessageBox::NoIcon);
+        QVERIFY(main->Text1->text().isEmpty());
+        QVERIFY(main->Text2->text().isEmpty());
+        QVERIFY(testsupport::focused(main->Text2));
+        QCOMPARE(forms::mousePointer(), 0);
+        QCOMPARE(main->ListView1->ListItems().Count(), 1); // the earlier items
+        QVERIFY(!main->ListView1->isVisible());
+        QCOMPARE(main->LexiconRecordset.State(), int(ado::adStateClosed));
+    }
+
+    void escInTheMalayalamBox()
+    {
+        main->Text1->setText("CAT");
+        forms::setFocus(main->Text2);
+        QTest::keyClick(main->Text2, Qt::Key_Escape); // empty box: the English box keeps its text
+        QVERIFY(testsupport::focused(main->Text1));
+        QCOMPARE(main->Text1->text(), QString("CAT"));
+
+        forms::setFocus(main->Text2);
+        main->Text2->setText(u("വീട്"));
+        main->Text1->setText("CAT");
+        QTest::keyClick(main->Text2, Qt::Key_Escape, Qt::ShiftModifier);
+        QVERIFY(testsupport::focused(main->Text1));
+        QVERIFY(main->Text1->text().isEmpty());
+        QVERIFY(main->Text2->text().isEmpty());
+    }
+
+    void everyChangeEmptiesTheEnglishBox()
+    {
+        main->Text1->setText("CAT");
+        forms::setFocus(main->Text2);
+        QTest::keyClicks(main->Text2, "I");
+        QVERIFY(main->Text1->text().isEmpty());
+    }
+
+    void theCaretGoesBehindTheWordOnFocus()
+    {
+        main->Text2->setText(u("വീട്"));
+        forms::setFocus(main->Text1); // empties it
+        main->Text2->setText(u("വീട്"));
+        forms::setFocus(main->Text2);
+        QCOMPARE(main->Text2->cursorPosition(), int(main->Text2->text().size()));
+        QVERIFY(!main->Text2->hasSelectedText());
+        forms::setFocus(main->Text1);
+        main->Text2->setText(u("പൂച്ച"));
+        forms::setFocus(main->Command5);
+        QTest::keyClick(main->Command5, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), main->Text2);
+        QCOMPARE(main->Text2->cursorPosition(), int(main->Text2->text().size()));
+        QVERIFY(!main->Text2->hasSelectedText());
+    }
+
+    void reverseLookupFromASearchResult_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0;
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::newRow("double click") << 0 << 0;
+    }
+    void reverseLookupFromASearchResult()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        searchMalayalam(u("വലിയ"));
+        if (key) {
+            QTest::keyClick(main->ListView1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        } else {
+            testsupport::settle();
+            const QRect r = main->ListView1->visualRect(main->ListView1->model()->index(0, 0));
+            QTest::mouseDClick(main->ListView1->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        QVERIFY(testsupport::takeMessages().isEmpty());
+        QCOMPARE(column(main->ListView2, 1), QStringList({"BIG", "HUGE", "LARGE"}));
+        QCOMPARE(column(main->ListView2, 0), QStringList({"6", "8", "7"}));
+        QVERIFY(main->ListView2->isVisible());
+        QVERIFY(testsupport::focused(main->ListView2));
+        QVERIFY(!main->ListView1->isVisible()); // it hid itself on losing the focus
+        QCOMPARE(main->ListView2->SelectedItem()->Index(), 1);
+        QCOMPARE(forms::mousePointer(), 0);
+    }
+
+    void reverseLookupFromAMeaningKeepsDuplicates()
+    {
+        searchEnglish("cat");
+        QTest::keyClick(main->ListView2, Qt::Key_Return); // CAT's meanings
+        QCOMPARE(main->ListView1->SelectedItem()->Text(), u("പൂച്ച"));
+        QTest::keyClick(main->ListView1, Qt::Key_Return);
+        QCOMPARE(column(main->ListView2, 1), QStringList({"CAT", "CAT"}));
+        QCOMPARE(main->SelectedCode, 5); // unchanged by the lookup
+    }
+
+    void reverseLookupFromAPronunciation()
+    {
+        searchEnglish("car");
+        auto items = main->ListView2->ListItems();
+        items(1).setSelected(true); // CAR
+        QTest::keyClick(main->ListView2, Qt::Key_Return);
+        QTest::mouseClick(main->Command2, Qt::LeftButton);
+        QCOMPARE(column(main->ListView1, 0), QStringList({u("കാർ")}));
+        QTest::keyClick(main->ListView1, Qt::Key_Return);
+        QCOMPARE(column(main->ListView2, 1), QStringList({"CAR"})); // a meaning is written like it
+    }
+
+    void reverseLookupNotFoundLeavesTheEnglishList()
+    {
+        searchEnglish("big");
+        QTest::keyClick(main->ListView2, Qt::Key_Return);
+        QTest::mouseClick(main->Command2, Qt::LeftButton); // BIG's pronunciation is no meaning
+        QCOMPARE(column(main->ListView1, 0), QStringList({u("ബിഗ്")}));
+        forms::setVisible(main->ListView2, true); // earlier English results on screen beside it
+        forms::setFocus(main->ListView1);
+        QTest::keyClick(main->ListView1, Qt::Key_Return);
+        QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
+        QVERIFY(testsupport::focused(main->Text1));
+        QVERIFY(!main->ListView1->isVisible());
+        QVERIFY(main->ListView2->isVisible());
+        QCOMPARE(column(main->ListView2, 1), QStringList({"BIG"}));
+    }
+
+    void aMeaningWithoutAnEntryCodeFindsNoHeadword()
+    {
+        searchMalayalam(u("അജ്ഞാതം"));
+        QTest::keyClick(main->ListView1, Qt::Key_Return);
+        QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
+        QVERIFY(testsupport::focused(main->Text1));
+        QVERIFY(main->Text2->text().isEmpty()); // the got-focus reaction emptied it
+    }
+
+    void escInTheMalayalamList()
+    {
+        searchEnglish("car");
+        QTest::keyClick(main->ListView2, Qt::Key_Escape);
+        searchMalayalam(u("വീട്"));
+        QTest::keyClick(main->ListView1, Qt::Key_Escape, Qt::ShiftModifier);
+        QVERIFY(!main->ListView1->isVisible());
+        QVERIFY(main->Text1->text().isEmpty());
+        QVERIFY(main->Text2->text().isEmpty());
+        QVERIFY(testsupport::focused(main->Text1));
+        QCOMPARE(main->ListView2->ListItems().Count(), 3);
+        QVERIFY(!main->ListView2->isVisible());
+    }
+
+    void theListHidesWheneverItLosesTheFocus_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("click") << false;
+        QTest::newRow("Tab") << true;
+    }
+    void theListHidesWheneverItLosesTheFocus()
+    {
+        QFETCH(bool, byTab);
+        searchMalayalam(u("വീട്"));
+        QVERIFY(main->ListView1->isVisible());
+        if (byTab)
+            QTest::keyClick(main->ListView1, Qt::Key_Tab);
+        else
+            QTest::mouseClick(main->Command5, Qt::LeftButton);
+        QVERIFY(!main->ListView1->isVisible());
+        QCOMPARE(main->ListView1->ListItems().Count(), 1);
+    }
+
+    void theWholeRoadBothWays()
+    {
+        // English word, its meaning, the headwords sharing it, another headword, its meanings.
+        searchEnglish("house");
+        QTest::keyClick(main->ListView2, Qt::Key_Return);
+        QCOMPARE(column(main->ListView1, 0), QStringList({u("വീട്")}));
+        QTest::keyClick(main->ListView1, Qt::Key_Return);
+        QCOMPARE(column(main->ListView2, 1), QStringList({"HOME", "HOUSE"}));
+        QTest::keyClick(main->ListView2, Qt::Key_Down);
+        QTest::keyClick(main->ListView2, Qt::Key_Up);
+        QTest::keyClick(main->ListView2, Qt::Key_Return);
+        QCOMPARE(main->Text1->text(), QString("HOME"));
+        QCOMPARE(main->SelectedCode, 10);
+        QCOMPARE(column(main->ListView1, 0), QStringList({u("വീട്")}));
+        QCOMPARE(column(main->ListView1, 1), QStringList({"10"}));
+        QVERIFY(testsupport::takeMessages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMalayalam)
+#include "test_malayalam.moc"
