@@ -265,4 +265,15 @@ Field Recordset::Fields(const QString& name) const
     throw Error(QStringLiteral("The result has no field named %1.").arg(name).toStdString());
 }
 
+QVariant Recordset::value(int row, const QString& field) const
+{
+    requireOpen("value");
+    if (row < 0 || row >= int(rows.size()))
+        throw Error("value: there is no such row.");
+    for (int c = 0; c < names.size(); ++c)
+        if (names[c].compare(field, Qt::CaseInsensitive) == 0)
+            return rows[row][c];
+    throw Error(QStringLiteral("The result has no field named %1.").arg(field).toStdString());
+}
+
 } // namespace ado

@@ -85,6 +85,8 @@ public:
     const QStringList& fieldNames() const { return names; }
     int position() const { return current; }
     void MoveFirst();
+    // The value of `field` (any letter case) in row `row`, from 0, without moving the position.
+    QVariant value(int row, const QString& field) const;
 
 private:
     void requireOpen(const char* what) const;

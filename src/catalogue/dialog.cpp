@@ -1,0 +1,253 @@
+#include "catalogue/dialog.h"
+
+#include "catalogue/settings.h"
+#include "forms/ansi.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace catalogue {
+namespace {
+
+const QString Title = QStringLiteral("Vocara");
+
+// A fault of the catalogue's contents, as opposed to one of the store.
+struct Fault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// `secret`, when given, never reaches the screen: a detail that holds it is left out.
+void notice(const QString& headline, const QString& detail = {}, const QString& secret = {})
+{
+    forms::setMousePointer(0);
+    QString text = headline;
+    if (!detail.isEmpty() && (secret.isEmpty() || !detail.contains(secret)))
+        text += QStringLiteral("\n\n") + detail;
+    forms::MsgBox(text, forms::MsgIcon::Information, Title);
+}
+
+// A connection-text value as it is, unless it would end early or lose blanks.
+QString pathValue(const QString& path)
+{
+    if (path.contains(QLatin1Char(';')) || path.startsWith(QLatin1Char('{')) || path != path.trimmed())
+        return ado::quoteValue(path);
+    return path;
+}
+
+} // namespace
+
+QString connectionText(const QString& folder, const QString& password)
+{
+    return QStringLiteral("DSN=Vocara Catalogue;DBQ=") + pathValue(folder + QStringLiteral("/GLOSEN.dll"))
+         + QStringLiteral(";DefaultDir=") + pathValue(folder)
+         + QStringLiteral(";DriverId=25;FIL=MS Access;MaxBufferSize=2048;PageTimeout=5;PWD=")
+         + ado::quoteValue(password) + QStringLiteral(";UID=admin");
+}
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+QVariant readNumber(const QString& text)
+{
+    std::string s;
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+            s.push_back(c.unicode() < 0x80 ? char(c.unicode()) : '?');
+    const auto digit = [&](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    std::string number;
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        number += s[i++];
+    bool digits = false;
+    while (digit(i))
+        number += s[i++], digits = true;
+    if (i < s.size() && s[i] == '.') {
+        number += s[i++];
+        while (digit(i))
+            number += s[i++], digits = true;
+    }
+    if (!digits)
+        return qlonglong(0);
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        std::string exponent = "e";
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            exponent += s[j++];
+        if (digit(j)) {
+            while (digit(j))
+                exponent += s[j++];
+            number += exponent;
+        }
+    }
+    const double value = std::strtod(number.c_str(), nullptr);
+    // Codes are whole numbers; such a value is bound as one, exactly.
+    if (value == std::trunc(value) && std::fabs(value) <= 9007199254740992.0)
+        return qlonglong(value);
+    return value;
+}
+
+Dialog::Dialog()
+    : forms::Form(QStringLiteral("Dialog"), {.caption = QStringLiteral("Product Details"),
+                                             .clientWidth = 5100,
+                                             .clientHeight = 6510,
+                                             .border = forms::Border::FixedDialog,
+                                             .minButton = false,
+                                             .maxButton = false,
+                                             .showInTaskbar = false,
+                                             .icon = QStringLiteral(":/dialog/icon.png"),
+                                             .back = forms::buttonFace()})
+{
+    const QFont sansBold = forms::font(QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QFont sans = forms::font(QStringLiteral("MS Sans Serif"), 8.25);
+
+    Label2 = forms::Label(this, QStringLiteral("Label2"), {240, 120, 1695, 255}, QStringLiteral("Select Category"),
+                          sansBold, QColor(), forms::buttonFace());
+    DataCombo1 = new datacombo::DataCombo(this, QStringLiteral("DataCombo1"), {2160, 120, 2535, 315}, sansBold,
+                                          QStringLiteral("DataCombo1"));
+    DataCombo1->setListField(QStringLiteral("Category"));
+    DataCombo1->setBoundColumn(QStringLiteral("Categorycode"));
+    Label1 = forms::Label(this, QStringLiteral("Label1"), {240, 600, 1695, 255}, QStringLiteral("Search for Product"),
+                          sansBold, QColor(), forms::buttonFace());
+    Text1 = forms::TextBox(this, QStringLiteral("Text1"), {2160, 600, 2535, 315}, sans, forms::windowText(),
+                           forms::windowBackground());
+    ListView1 = new listview::ListView(this, QStringLiteral("ListView1"), {0, 1200, 5100, 5295},
+                                       {{QStringLiteral("Product"), 5000}}, sansBold, forms::windowText(),
+                                       forms::rgb(179, 179, 255));
+
+    forms::setTabOrder({DataCombo1, Text1, ListView1, Label2, Label1});
+
+    DataCombo1->Click = [this](int area) { chooseCategory(area); };
+    auto& text1 = forms::on(Text1);
+    text1.KeyPress = [this](int& k) { Text1_KeyPress(k); };
+    text1.KeyDown = [this](int k, int s) { Text1_KeyDown(k, s); };
+    forms::on(ListView1).KeyDown = [this](int k, int s) { ListView1_KeyDown(k, s); };
+}
+
+// ---- load ---------------------------------------------------------------------------------------
+void Dialog::Form_Load()
+{
+    forms::setMousePointer(11);
+    const QString password = cataloguePassword();
+    if (password.isEmpty()) {
+        notice(QStringLiteral("The catalogue password is not set. Write it in the settings file %1, after "
+                              "\"password=\" under [catalogue].")
+                   .arg(settingsFile()));
+        Unload();
+        return;
+    }
+
+    // Without the categories there is nothing to show: the window closes.
+    try {
+        CatalogueConnection.Open(connectionText(forms::appPath(), password), QString(), QString(),
+                                 ado::adOptionUnspecified);
+        CategoryRecordset.setActiveConnection(&CatalogueConnection);
+        CategoryRecordset.Open(QStringLiteral("select * from categorymaster order by category"), {},
+                               ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
+        DataCombo1->setRowSource(&CategoryRecordset);
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("The product catalogue cannot be opened."), QString::fromStdString(e.what()), password);
+        Unload();
+        return;
+    }
+
+    // From here on the window opens, with as much as could be read.
+    bool chosen = true;
+    try {
+        if (CategoryRecordset.RecordCount() > 0) {
+            const ado::Field code = CategoryRecordset.Fields(QStringLiteral("cATEGORYCODE"));
+            if (code.isNull())
+                throw Fault(QStringLiteral("The category \"%1\" has no code.")
+                                .arg(CategoryRecordset.Fields(QStringLiteral("category")).text())
+                                .toStdString());
+            DataCombo1->setBoundText(code.text());
+        }
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("The first category cannot be chosen."), QString::fromStdString(e.what()), password);
+        chosen = false;
+    }
+    ItemRecordset.setActiveConnection(&CatalogueConnection);
+    if (chosen)
+        chooseCategory(datacombo::AreaEdit);
+    forms::setMousePointer(0);
+}
+
+// ---- category choice ----------------------------------------------------------------------------
+void Dialog::chooseCategory(int area)
+{
+    try {
+        DataCombo1_Click(area);
+    } catch (const std::exception& e) {
+        ListView1->ListItems().Clear();
+        notice(QStringLiteral("The products of this category cannot be listed."), QString::fromStdString(e.what()));
+    }
+}
+
+void Dialog::DataCombo1_Click(int)
+{
+    if (ItemRecordset.State() == ado::adStateOpen)
+        ItemRecordset.Close();
+    const QVariant code = readNumber(DataCombo1->BoundText());
+    ItemRecordset.Open(QStringLiteral("select * from ITEMMASTER where categorycode = ? order by ITEMNAME"), {code},
+                       ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
+    auto items = ListView1->ListItems();
+    items.Clear();
+    while (!ItemRecordset.Eof()) {
+        const ado::Field name = ItemRecordset.Fields(QStringLiteral("Itemname"));
+        if (name.isNull())
+            throw Fault(QStringLiteral("A product of category %1 has no name.").arg(code.toString()).toStdString());
+        items.Add(name.text());
+        ItemRecordset.MoveNext();
+    }
+}
+
+// ---- product search -----------------------------------------------------------------------------
+void Dialog::Text1_KeyPress(int& KeyAscii)
+{
+    // Typed letters arrive in upper case; a character without a one-character upper case passes.
+    const QString upper = QString(ansi::chr(KeyAscii)).toUpper();
+    if (upper.size() == 1)
+        if (const auto code = ansi::code(upper[0]))
+            KeyAscii = *code;
+}
+
+void Dialog::Text1_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == forms::KeyReturn)
+        ProductSearch();
+}
+
+void Dialog::ProductSearch()
+{
+    auto items = ListView1->ListItems();
+    const int count = items.Count();
+    const QString wanted = trimBlanks(Text1->text());
+    for (int i = 1; i <= count; ++i) {
+        auto item = items(i);
+        if (item.Text().left(wanted.size()) == wanted) {
+            item.setSelected(true);
+            item.EnsureVisible();
+            forms::setFocus(ListView1);
+        }
+    }
+    Text1->setText(QString());
+}
+
+// ---- leaving ------------------------------------------------------------------------------------
+void Dialog::ListView1_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == forms::KeyEscape)
+        Unload();
+}
+
+} // namespace catalogue

@@ -1,0 +1,15 @@
+#pragma once
+// The program's one setting, the catalogue password, kept in the user's settings file. It is never
+// built in, and nothing here logs or shows it.
+#include <QString>
+
+namespace catalogue {
+
+// The user's settings file (an INI file in the user's configuration folder).
+QString settingsFile();
+
+// The catalogue password, or the empty text when none is set. A settings file that does not exist
+// yet is created, readable by its owner only, with an empty entry for the user to fill in.
+QString cataloguePassword();
+
+} // namespace catalogue
