@@ -195,7 +195,8 @@ const Maps& maps()
         for (const Code& e : Table) {
             const QString text = QString::fromUtf16(e.shows);
             m.shows[e.code] = text;
-            // A text of one character that the keypad cannot compose otherwise (ൃ, ൹) keeps its code.
+            // Writing uses every one-character code (ASCII first, so '-' stays 0x2D rather than
+            // 0xFE) but only the conjuncts the keypad has keys for.
             if (text.size() == 1 && !m.single.contains(text[0].unicode()))
                 m.single.insert(text[0].unicode(), e.code);
             else if (e.onKeypad && text.size() == 3 && isConsonant(text[0].unicode()))
