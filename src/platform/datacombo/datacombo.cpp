@@ -27,7 +27,7 @@ DataCombo::DataCombo(QWidget* container, const QString& name, forms::Rect r, con
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus);
     // The text shown before a row is chosen is the box's text, not a hint: same colour as a row.
-    setPlaceholderText(text);
+    showIdle(text);
     QPalette p = palette();
     p.setColor(QPalette::PlaceholderText, p.color(QPalette::ButtonText));
     setPalette(p);
@@ -52,9 +52,7 @@ void DataCombo::readRows()
     if (rowSource && rowSource->State() == ado::adStateOpen) {
         for (const QString& field : {listField, boundColumn})
             if (!hasField(*rowSource, field))
-                throw ado::Error(QStringLiteral("The rows of %1 have no field named %2.")
-                                     .arg(objectName(), field)
-                                     .toStdString());
+                throw ado::Error(QStringLiteral("The rows to be listed have no field named %1.").arg(field).toStdString());
         const int count = rowSource->RecordCount();
         fresh.reserve(count);
         for (int i = 0; i < count; ++i)
@@ -91,12 +89,19 @@ void DataCombo::setBoundText(const QString& text)
             return;
         }
     setCurrentIndex(-1);
-    setPlaceholderText(QString());
+    showIdle(QString());
+}
+
+void DataCombo::showIdle(const QString& text)
+{
+    idleText = text;
+    // An empty placeholder would make the box choose its first row.
+    setPlaceholderText(text.isEmpty() ? QStringLiteral(" ") : text);
 }
 
 QString DataCombo::Text() const
 {
-    return currentIndex() >= 0 ? currentText() : placeholderText();
+    return currentIndex() >= 0 ? currentText() : idleText;
 }
 
 void DataCombo::mousePressEvent(QMouseEvent* e)

@@ -59,12 +59,15 @@ private:
     void readRows();
     void choose(int row);
     void raiseClick(int area);
+    // What the text area shows while no row is chosen.
+    void showIdle(const QString& text);
 
     ado::Recordset* rowSource = nullptr;
     QString listField;
     QString boundColumn;
     std::vector<Row> rows;
     QString boundText;
+    QString idleText;
 };
 
 } // namespace datacombo
