@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins
   libsqlcipher-dev
   # fonts the program and its generators use
-  fonts-dejavu-core fonts-smc-rachana
+  fonts-dejavu-core fonts-liberation2 fonts-smc-rachana
   # asset generators (font, pictures, movies)
   python3 python3-fonttools python3-pil libharfbuzz-bin webp
   # screenshots and the benchmark's word lists

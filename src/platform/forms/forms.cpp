@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <algorithm>
@@ -306,7 +305,7 @@ QLabel* Label(QWidget* container, const QString& name, Rect r, const QString& ca
     l->setText(caption);
     l->setTextFormat(Qt::PlainText);
     l->setFont(f);
-    l->setWordWrap(true);
+    l->setWordWrap(false); // one line, clipped at the label's edge
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setColors(l, fore, back);
     return l;
@@ -594,7 +593,12 @@ void initialise()
     if (done)
         return;
     done = true;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // The classic dialog fonts by their metric-compatible free faces.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"),
+                                                               QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"),
+                                                       QStringLiteral("DejaVu Sans")});
     QApplication::setApplicationName(appTitle());
     QApplication::setApplicationDisplayName(QString());
     fonts::registerApplicationFonts();
