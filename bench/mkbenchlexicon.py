@@ -29,6 +29,25 @@ ML_ALLOWED = set(
 )
 # A word starts with an independent vowel or a consonant.
 ML_FIRST = {chr(c) for c in range(0x0D05, 0x0D3A)} & ML_ALLOWED
+ML_CONSONANTS = {chr(c) for c in range(0x0D15, 0x0D3A)}
+ML_VOWEL_SIGNS = {chr(c) for c in range(0x0D3E, 0x0D4D)} | {"\u0D57"}
+ML_VIRAMA = "\u0D4D"
+ML_MODIFIERS = {"\u0D02", "\u0D03"}
+
+
+def well_formed(word):
+    """Letters and signs the builder converts, each sign where it can stand: a vowel sign or the
+    virama right after a consonant, the anusvara or visarga after a letter or a vowel sign."""
+    if len(word) < 2 or word[0] not in ML_FIRST:
+        return False
+    for prev, c in zip(word, word[1:]):
+        if c not in ML_ALLOWED:
+            return False
+        if (c in ML_VOWEL_SIGNS or c == ML_VIRAMA) and prev not in ML_CONSONANTS:
+            return False
+        if c in ML_MODIFIERS and (prev in ML_MODIFIERS or prev == ML_VIRAMA):
+            return False
+    return True
 
 SUFFIXES = ["S", "ES", "ED", "ING", "ER", "ERS", "EST", "LY", "NESS", "LESS", "FUL", "ISH", "ABLE",
             "MENT", "IST", "ISM", "IZE", "OUS", "AL", "IC", "Y", "ITY", "WARD", "SHIP", "HOOD"]
@@ -63,7 +82,7 @@ def malayalam_words():
         next(f)  # the word count
         for line in f:
             w = line.rstrip("\n").split("/", 1)[0].strip()
-            if len(w) >= 2 and w[0] in ML_FIRST and all(c in ML_ALLOWED for c in w):
+            if well_formed(w):
                 words.add(w)
     return sorted(words)
 
