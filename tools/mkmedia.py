@@ -514,7 +514,7 @@ def make_animation():
     W, H = 396, 272
     F, RATE = 319, 12
     cx = W / 2
-    bg = stage_background(W, H, (cx, 176), 250)
+    bg = stage_background(W, H, (cx, 180), 250)
     title_f = serif(40, True)
     sub_f = sans(15)
     en_f = serif(22, True)
@@ -527,22 +527,22 @@ def make_animation():
     def shadow(o):
         """The book's shadow, reaching left as the book opens."""
         mask = Image.new("L", (W, H), 0)
-        ImageDraw.Draw(mask).ellipse((cx - 8 - 122 * o, 226, cx + 130, 256), fill=110)
+        ImageDraw.Draw(mask).ellipse((cx - 8 - 122 * o, 230, cx + 130, 260), fill=110)
         shade = Image.new("RGBA", (W, H), (6, 18, 36, 0))
         shade.putalpha(mask.filter(ImageFilter.GaussianBlur(8)))
         return shade
 
     d = ImageDraw.Draw(bg)
-    d.text((cx, 10), "Vocara", font=title_f, fill=GOLD, anchor="mt")
+    d.text((cx, 19), "Vocara", font=title_f, fill=GOLD, anchor="mt")
 
-    book = BookSprites((W, H), cx, 120, 112, 104, 11)
+    book = BookSprites((W, H), cx, 124, 112, 104, 11)
     # the pages' heads, on the sprites so they turn with the leaf
     for sprite, x, text, font in ((book.left, cx - 58, "ENGLISH", head_f), (book.right, cx + 58, None, ml_head_f)):
         sd = ImageDraw.Draw(sprite)
         if text:
-            sd.text((x, 134), text, font=font, fill=(120, 128, 140), anchor="mm")
+            sd.text((x, 138), text, font=font, fill=(120, 128, 140), anchor="mm")
         else:
-            ml_text(sd, (x, 135), ML_MALAYALAM, font, (150, 110, 110))
+            ml_text(sd, (x, 139), ML_MALAYALAM, font, (150, 110, 110))
     opened = bg.copy()
     opened.alpha_composite(shadow(1))
     opened.alpha_composite(book.right)
@@ -551,7 +551,7 @@ def make_animation():
     subtitle = "English \u21c4 Malayalam"
     sub_w = sub_f.getlength(subtitle)
     sub_x0 = cx - sub_w / 2
-    sub_y = 62
+    sub_y = 66
 
     rnd = random.Random(9)
     letters_en = "abcdefghiklmnoprstuvwy"
@@ -613,8 +613,8 @@ def make_animation():
             a_ml = ramp(g, 5, 6) * (1 - ramp(g, 24, 6))
             layer = Image.new("RGBA", (W, H), (0, 0, 0, 0))
             ld = ImageDraw.Draw(layer)
-            ld.text((cx - 58, 166), en, font=en_f, fill=NAVY + (int(255 * a_en),), anchor="mm")
-            ml_text(ld, (cx + 58, 167), mal, ml_f, (150, 28, 40, int(255 * a_ml)))
+            ld.text((cx - 58, 170), en, font=en_f, fill=NAVY + (int(255 * a_en),), anchor="mm")
+            ml_text(ld, (cx + 58, 171), mal, ml_f, (150, 28, 40, int(255 * a_ml)))
             img.alpha_composite(layer)
         # letters drifting up from the open book
         if True:
@@ -622,7 +622,7 @@ def make_animation():
             ld = ImageDraw.Draw(layer)
             for p in particles:
                 life = (f / F * p["cycles"] + p["phase"]) % 1.0
-                y = 124 - 40 * life
+                y = 128 - 40 * life
                 x = p["x"] + p["sway"] * math.sin(2 * math.pi * life + p["phase"] * 6)
                 a = math.sin(math.pi * life) ** 2 * (0.35 + 0.4 * o)
                 a = round(a * 10) / 10.0  # in steps, so a letter changes only now and then
