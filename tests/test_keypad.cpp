@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -49,6 +50,30 @@ const char* const fixture = "E\t1\tHOUSE\nM\t1\tവീട്\nP\t1\tഹൗസ്
                             "E\t5\tCAME\nM\t5\tവന്നു\n"
                             "E\t6\tEYE\nM\t6\tകണ്ണ്\n"
                             "E\t7\tMALE\nM\t7\tആൺ\n";
+
+// Dark pixels of an image: the ink of black text.
+int ink(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 96;
+    return n;
+}
+
+// The ink of `text` drawn in `font` on a page large enough to hold all of it.
+int fullInk(const QString& text, const QFont& font, qreal ratio)
+{
+    QImage page(QSize(200, 200) * ratio, QImage::Format_RGB32);
+    page.setDevicePixelRatio(ratio);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, 200, 200), Qt::AlignCenter, text);
+    p.end();
+    return ink(page);
+}
 
 } // namespace
 
@@ -401,6 +426,25 @@ private slots:
         QTest::mouseClick(testsupport::control<QPushButton>(k, "Command2"), Qt::LeftButton);
         QCOMPARE(main->Text2->text(), codes({0x49, 0x68, 0x6F, 0x53, 0x76}));
         verifyHandedOver();
+    }
+
+    void captionsShowWhole()
+    {
+        // A caption taller than its key is cut off at the key's edge: all of its ink must show.
+        FrmLanguage* k = openKeypad();
+        QStringList cut;
+        for (int i = 0; i < keypad::keyCount; ++i) {
+            QPushButton* b = key(k, i);
+            if (b->text().isEmpty())
+                continue;
+            const QPixmap shot = b->grab();
+            const int shown = ink(shot.toImage());
+            const int whole = fullInk(b->text(), b->font(), shot.devicePixelRatio());
+            QVERIFY(whole > 0);
+            if (shown < 0.95 * whole)
+                cut << QString("key %1 (0x%2): %3 of %4").arg(i).arg(b->text().at(0).unicode(), 0, 16).arg(shown).arg(whole);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
     // ---- the hand-over --------------------------------------------------------------------------
