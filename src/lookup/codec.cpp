@@ -64,48 +64,59 @@ void appendShifted(QString& out, QChar c, int by, Mode mode, const char* verb)
 
 } // namespace
 
+namespace {
+
+// One pass over the text: each character's code is shifted by `by`, or stands for a letter pair.
+// Fails through the slow path, which names the character, so no partial result escapes.
+QString convert(const QString& text, Mode m, bool encoding)
+{
+    const int by = m == Mode::English ? (encoding ? EnglishOffset : -EnglishOffset)
+                                      : (encoding ? -MalayalamOffset : MalayalamOffset);
+    const char* verb = encoding ? "encode" : "decode";
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (QChar c : text) {
+        if (m == Mode::English) {
+            if (encoding && c == FirstLetter) {
+                *o++ = QChar(FirstMark);
+                continue;
+            }
+            if (encoding && c == SecondLetter) {
+                *o++ = QChar(SecondMark);
+                continue;
+            }
+            if (!encoding && c == FirstMark) {
+                *o++ = QChar(FirstLetter);
+                continue;
+            }
+            if (!encoding && c == SecondMark) {
+                *o++ = QChar(SecondLetter);
+                continue;
+            }
+        }
+        const auto code = ansi::code(c);
+        const int shifted = code ? *code + by : -1;
+        if (!code || shifted < 0 || shifted > 255) {
+            QString ignored;
+            appendShifted(ignored, c, by, m, verb); // throws with the reason
+        }
+        *o++ = ansi::chr(shifted);
+    }
+    return out;
+}
+
+} // namespace
+
 QString EncodeWord(const QString& text, const QString& mode)
 {
     const Mode m = modeOf(mode);
-    QString out;
-    if (m == Mode::None)
-        return out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (m == Mode::English) {
-            if (c == FirstLetter)
-                out.append(QChar(FirstMark));
-            else if (c == SecondLetter)
-                out.append(QChar(SecondMark));
-            else
-                appendShifted(out, c, EnglishOffset, m, "encode");
-        } else {
-            appendShifted(out, c, -MalayalamOffset, m, "encode");
-        }
-    }
-    return out;
+    return m == Mode::None ? QString() : convert(text, m, true);
 }
 
 QString DecodeWord(const QString& stored, const QString& mode)
 {
     const Mode m = modeOf(mode);
-    QString out;
-    if (m == Mode::None)
-        return out;
-    out.reserve(stored.size());
-    for (QChar c : stored) {
-        if (m == Mode::English) {
-            if (c == FirstMark)
-                out.append(QChar(FirstLetter));
-            else if (c == SecondMark)
-                out.append(QChar(SecondLetter));
-            else
-                appendShifted(out, c, -EnglishOffset, m, "decode");
-        } else {
-            appendShifted(out, c, MalayalamOffset, m, "decode");
-        }
-    }
-    return out;
+    return m == Mode::None ? QString() : convert(stored, m, false);
 }
 
 } // namespace lookup

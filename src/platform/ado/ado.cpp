@@ -181,32 +181,34 @@ void Recordset::Open(const QString& source, const QVariantList& parameters, int,
     for (int c = 0; c < columns; ++c)
         columnNames << QString::fromUtf8(sqlite3_column_name(st.s, c));
 
-    std::vector<std::vector<QVariant>> result;
+    // One flat run of cells, row after row.
+    std::vector<QVariant> result;
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        std::vector<QVariant> row(columns);
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(st.s, c)) {
-            case SQLITE_INTEGER: row[c] = qlonglong(sqlite3_column_int64(st.s, c)); break;
-            case SQLITE_FLOAT: row[c] = sqlite3_column_double(st.s, c); break;
+            case SQLITE_INTEGER: result.emplace_back(qlonglong(sqlite3_column_int64(st.s, c))); break;
+            case SQLITE_FLOAT: result.emplace_back(sqlite3_column_double(st.s, c)); break;
             case SQLITE_TEXT:
-                row[c] = fromStoreText(reinterpret_cast<const char*>(sqlite3_column_text(st.s, c)),
-                                       sqlite3_column_bytes(st.s, c));
+                result.emplace_back(fromStoreText(reinterpret_cast<const char*>(sqlite3_column_text(st.s, c)),
+                                                  sqlite3_column_bytes(st.s, c)));
                 break;
             case SQLITE_BLOB:
-                row[c] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st.s, c)),
-                                    sqlite3_column_bytes(st.s, c));
+                result.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(st.s, c)),
+                                               sqlite3_column_bytes(st.s, c)));
                 break;
-            default: break; // Null
+            default: result.emplace_back(); break; // Null
             }
         }
-        result.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
         throw Error(QStringLiteral("Reading the result failed: %1").arg(lastError(db)).toStdString());
 
     names = columnNames;
-    rows = std::move(result);
+    for (Known& k : known)
+        k = Known{};
+    cells = std::move(result);
+    rowCount = columns > 0 ? int(cells.size()) / columns : 0;
     current = 0;
     open = true;
 }
@@ -215,7 +217,8 @@ void Recordset::Close()
 {
     requireOpen("Close");
     open = false;
-    rows.clear();
+    cells.clear();
+    rowCount = 0;
     names.clear();
     current = 0;
 }
@@ -229,19 +232,19 @@ void Recordset::requireOpen(const char* what) const
 int Recordset::RecordCount() const
 {
     requireOpen("RecordCount");
-    return int(rows.size());
+    return rowCount;
 }
 
 bool Recordset::Eof() const
 {
     requireOpen("EOF");
-    return current >= int(rows.size());
+    return current >= rowCount;
 }
 
 void Recordset::MoveNext()
 {
     requireOpen("MoveNext");
-    if (current >= int(rows.size()))
+    if (current >= rowCount)
         throw Error("MoveNext: there is no further row.");
     ++current;
 }
@@ -252,28 +255,51 @@ void Recordset::MoveFirst()
     current = 0;
 }
 
-Field Recordset::Fields(const QString& name) const
+QString Field::text() const
 {
-    requireOpen("Fields");
+    if (Value.typeId() == QMetaType::LongLong)
+        return QString::number(Value.toLongLong());
+    if (Value.typeId() == QMetaType::QString)
+        return Value.toString();
+    return Value.toString();
+}
+
+int Recordset::column(const QString& name) const
+{
+    // Callers name the same few fields row after row, with the same literal each time. Only a
+    // literal's text (data not owned by any string) stays at one address, so only those are kept.
+    const bool literal = !name.data_ptr().isMutable();
+    if (literal)
+        for (const Known& k : known)
+            if (k.data == name.constData() && k.size == name.size() && k.data)
+                return k.column;
     for (int c = 0; c < names.size(); ++c) {
         if (names[c].compare(name, Qt::CaseInsensitive) == 0) {
-            if (current >= int(rows.size()))
-                throw Error("Fields: there is no current row.");
-            return Field{rows[current][c]};
+            if (literal) {
+                known[nextKnown] = {name.constData(), name.size(), c};
+                nextKnown = (nextKnown + 1) % 4;
+            }
+            return c;
         }
     }
     throw Error(QStringLiteral("The result has no field named %1.").arg(name).toStdString());
 }
 
+Field Recordset::Fields(const QString& name) const
+{
+    requireOpen("Fields");
+    const int c = column(name);
+    if (current >= rowCount)
+        throw Error("Fields: there is no current row.");
+    return Field{cells[size_t(current) * names.size() + c]};
+}
+
 QVariant Recordset::value(int row, const QString& field) const
 {
     requireOpen("value");
-    if (row < 0 || row >= int(rows.size()))
+    if (row < 0 || row >= rowCount)
         throw Error("value: there is no such row.");
-    for (int c = 0; c < names.size(); ++c)
-        if (names[c].compare(field, Qt::CaseInsensitive) == 0)
-            return rows[row][c];
-    throw Error(QStringLiteral("The result has no field named %1.").arg(field).toStdString());
+    return cells[size_t(row) * names.size() + column(field)];
 }
 
 } // namespace ado

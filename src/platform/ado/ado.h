@@ -60,7 +60,7 @@ public:
     QVariant Value;
     bool isNull() const { return !Value.isValid(); }
     // The value as text: a Null reads as the empty text.
-    QString text() const { return Value.toString(); }
+    QString text() const;
 };
 
 class Recordset {
@@ -93,7 +93,17 @@ private:
     Connection* connection = nullptr;
     bool open = false;
     QStringList names;
-    std::vector<std::vector<QVariant>> rows;
+    int column(const QString& name) const;
+    // The last few names looked up, by the identity of their text (callers pass literals).
+    struct Known {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        int column = -1;
+    };
+    mutable Known known[4];
+    mutable int nextKnown = 0;
+    std::vector<QVariant> cells; // row after row
+    int rowCount = 0;
     int current = 0;
 };
 

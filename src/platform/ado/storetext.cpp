@@ -25,6 +25,29 @@ std::optional<std::string> toStoreText(const QString& text)
 
 QString fromStoreText(const char* utf8, int bytes)
 {
+    // The common case in one pass: every character one or two bytes long, so a code 0-255.
+    {
+        QString text(bytes, Qt::Uninitialized);
+        QChar* out = text.data();
+        int n = 0;
+        bool plain = true;
+        for (int i = 0; i < bytes; ++i) {
+            const auto b = static_cast<unsigned char>(utf8[i]);
+            if (b < 0x80) {
+                out[n++] = ansi::chr(b);
+            } else if ((b == 0xC2 || b == 0xC3) && i + 1 < bytes
+                       && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+                out[n++] = ansi::chr(((b & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+            } else {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            text.truncate(n);
+            return text;
+        }
+    }
     // Text written by another program may hold code points above 255; those pass through as they
     // are and fail later wherever a one-byte code is needed.
     const QString decoded = QString::fromUtf8(utf8, bytes);

@@ -1,9 +1,12 @@
 #include "forms/ansi.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 
 namespace ansi {
 namespace {
+
 
 // 0x80-0x9F of Windows-1252; the undefined codes stand for themselves.
 constexpr std::array<char16_t, 32> high = {
@@ -12,6 +15,21 @@ constexpr std::array<char16_t, 32> high = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// Character to code for every UTF-16 unit, built once: the stored English words are mostly
+// codes 0x80-0x9F, whose characters lie all over the BMP, and they are converted by the million.
+const std::array<std::int16_t, 0x10000>& codeTable()
+{
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<std::int16_t, 0x10000>>();
+        t->fill(-1);
+        for (int code = 0; code < 256; ++code)
+            (*t)[chr(code).unicode()] = std::int16_t(code);
+        (*t)[0xAD] = 0xAD;
+        return t;
+    }();
+    return *table;
+}
 
 } // namespace
 
@@ -27,15 +45,10 @@ QChar chr(int code)
 
 std::optional<int> code(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u == SoftHyphenStandIn || u == 0xAD)
-        return 0xAD;
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return int(u);
-    for (int i = 0; i < 32; ++i)
-        if (high[i] == u)
-            return 0x80 + i;
-    return std::nullopt;
+    const int found = codeTable()[c.unicode()];
+    if (found < 0)
+        return std::nullopt;
+    return found;
 }
 
 QString fromBytes(const QByteArray& bytes)
