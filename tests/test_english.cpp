@@ -13,19 +13,6 @@
 using lookup::Form1;
 using testsupport::ml;
 
-namespace {
-
-QStringList column(listview::ListView* list, int column)
-{
-    QStringList out;
-    auto items = list->ListItems();
-    for (int i = 1; i <= items.Count(); ++i)
-        out << (column == 0 ? items(i).Text() : items(i).ListSubItems().Text(column));
-    return out;
-}
-
-} // namespace
-
 class TestEnglish : public QObject {
     Q_OBJECT
     Form1* main = nullptr;
@@ -36,7 +23,7 @@ class TestEnglish : public QObject {
         main->Text1->clear();
         for (QChar c : text) {
             // As a keyboard delivers it: a key with the character's text.
-            QKeyEvent press(QEvent::KeyPress, c.unicode() < 0x80 ? QChar(c).toUpper().unicode() : Qt::Key_unknown,
+            QKeyEvent press(QEvent::KeyPress, c.unicode() < 0x80 ? int(QChar(c).toUpper().unicode()) : int(Qt::Key_unknown),
                             Qt::NoModifier, QString(c));
             QApplication::sendEvent(main->Text1, &press);
         }
@@ -105,8 +92,8 @@ private slots:
         QCOMPARE(main->Text1->text(), QString("  CA ")); // the box keeps its blanks
         QVERIFY(testsupport::takeMessages().isEmpty());
         QVERIFY(main->ListView2->isVisible());
-        QCOMPARE(column(main->ListView2, 1), QStringList({"CA", "CAR", "CARD", "CART", "CAT"}));
-        QCOMPARE(column(main->ListView2, 0), QStringList({"1", "2", "3", "4", "5"}));
+        QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"CA", "CAR", "CARD", "CART", "CAT"}));
+        QCOMPARE(testsupport::column(main->ListView2, 0), QStringList({"1", "2", "3", "4", "5"}));
         QCOMPARE(main->ListView2->SelectedItem()->Index(), 1);
         QVERIFY(testsupport::focused(main->ListView2));
         // The recordset stays open past its last row until the next query.
@@ -225,8 +212,8 @@ private slots:
         QVERIFY(testsupport::focused(main->ListView1));
         // Every meaning row, in the order of the stored words, equal ones kept.
         const QString cat = ml(QString::fromUtf8("പൂച്ച"));
-        QCOMPARE(column(main->ListView1, 0), QStringList({cat, cat, ml(QString::fromUtf8("മാർജ്ജാരൻ"))}));
-        QCOMPARE(column(main->ListView1, 1), QStringList({"5", "5", "5"}));
+        QCOMPARE(testsupport::column(main->ListView1, 0), QStringList({cat, cat, ml(QString::fromUtf8("മാർജ്ജാരൻ"))}));
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"5", "5", "5"}));
     }
 
     void escInTheHeadwordList()
@@ -253,9 +240,9 @@ private slots:
         choose("CART");
         QTest::mouseClick(main->Command2, Qt::LeftButton);
         QVERIFY(testsupport::takeMessages().isEmpty());
-        QCOMPARE(column(main->ListView1, 0),
+        QCOMPARE(testsupport::column(main->ListView1, 0),
                  QStringList({ml(QString::fromUtf8("കാർട്ട്")), ml(QString::fromUtf8("കാട്ട്"))}));
-        QCOMPARE(column(main->ListView1, 1), QStringList({"4", "4"}));
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"4", "4"}));
         QVERIFY(main->ListView1->isVisible());
         QVERIFY(testsupport::focused(main->ListView1));
     }
@@ -299,7 +286,7 @@ private slots:
         QCOMPARE(main->ListView1->ListItems().Count(), 2);
         main->Text1->setText("DOG");
         QTest::mouseClick(main->Command2, Qt::LeftButton);
-        QCOMPARE(column(main->ListView1, 1), QStringList({"4", "4"}));
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"4", "4"}));
     }
 
     void aChosenItemThatIsNoEntryCode()

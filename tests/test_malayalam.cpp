@@ -16,15 +16,6 @@ using testsupport::ml;
 
 namespace {
 
-QStringList column(listview::ListView* list, int column)
-{
-    QStringList out;
-    auto items = list->ListItems();
-    for (int i = 1; i <= items.Count(); ++i)
-        out << (column == 0 ? items(i).Text() : items(i).ListSubItems().Text(column));
-    return out;
-}
-
 QString u(const char* utf8)
 {
     return ml(QString::fromUtf8(utf8));
@@ -71,8 +62,8 @@ private slots:
         QVERIFY(main->ListView1->isVisible());
         QVERIFY(testsupport::focused(main->ListView1));
         QCOMPARE(forms::mousePointer(), 0);
-        QCOMPARE(column(main->ListView1, 0), QStringList({u("വീട്")}));
-        QCOMPARE(column(main->ListView1, 1), QStringList({"9"}));
+        QCOMPARE(testsupport::column(main->ListView1, 0), QStringList({u("വീട്")}));
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"9"}));
         QCOMPARE(main->ListView2->ListItems().Count(), 3); // the English list as it was
         QVERIFY(!main->ListView2->isVisible());
     }
@@ -80,15 +71,15 @@ private slots:
     void rowsWithTheSameWordFoldIntoOneItem()
     {
         searchMalayalam(u("വലിയ"));
-        QCOMPARE(column(main->ListView1, 0), QStringList({u("വലിയ")}));
-        QCOMPARE(column(main->ListView1, 1), QStringList({"6"})); // the first row's code
+        QCOMPARE(testsupport::column(main->ListView1, 0), QStringList({u("വലിയ")}));
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"6"})); // the first row's code
     }
 
     void aNullEntryCodeGivesAnEmptySubItem()
     {
         searchMalayalam(u("അജ്ഞാതം"));
-        QCOMPARE(column(main->ListView1, 0), QStringList({u("അജ്ഞാതം")}));
-        QCOMPARE(column(main->ListView1, 1), QStringList({QString()}));
+        QCOMPARE(testsupport::column(main->ListView1, 0), QStringList({u("അജ്ഞാതം")}));
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({QString()}));
     }
 
     void noResult()
@@ -135,7 +126,7 @@ private slots:
         forms::setFocus(main->Text2);
         main->Text2->setText(u("വീട്"));
         QTest::mouseDClick(main->Text2, Qt::LeftButton);
-        QCOMPARE(column(main->ListView1, 1), QStringList({"9"}));
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"9"}));
         QVERIFY(testsupport::focused(main->ListView1));
     }
 
@@ -228,8 +219,8 @@ private slots:
             QTest::mouseDClick(main->ListView1->viewport(), Qt::LeftButton, {}, r.center());
         }
         QVERIFY(testsupport::takeMessages().isEmpty());
-        QCOMPARE(column(main->ListView2, 1), QStringList({"BIG", "HUGE", "LARGE"}));
-        QCOMPARE(column(main->ListView2, 0), QStringList({"6", "8", "7"}));
+        QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"BIG", "HUGE", "LARGE"}));
+        QCOMPARE(testsupport::column(main->ListView2, 0), QStringList({"6", "8", "7"}));
         QVERIFY(main->ListView2->isVisible());
         QVERIFY(testsupport::focused(main->ListView2));
         QVERIFY(!main->ListView1->isVisible()); // it hid itself on losing the focus
@@ -243,7 +234,7 @@ private slots:
         QTest::keyClick(main->ListView2, Qt::Key_Return); // CAT's meanings
         QCOMPARE(main->ListView1->SelectedItem()->Text(), u("പൂച്ച"));
         QTest::keyClick(main->ListView1, Qt::Key_Return);
-        QCOMPARE(column(main->ListView2, 1), QStringList({"CAT", "CAT"}));
+        QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"CAT", "CAT"}));
         QCOMPARE(main->SelectedCode, 5); // unchanged by the lookup
     }
 
@@ -254,9 +245,9 @@ private slots:
         items(1).setSelected(true); // CAR
         QTest::keyClick(main->ListView2, Qt::Key_Return);
         QTest::mouseClick(main->Command2, Qt::LeftButton);
-        QCOMPARE(column(main->ListView1, 0), QStringList({u("കാർ")}));
+        QCOMPARE(testsupport::column(main->ListView1, 0), QStringList({u("കാർ")}));
         QTest::keyClick(main->ListView1, Qt::Key_Return);
-        QCOMPARE(column(main->ListView2, 1), QStringList({"CAR"})); // a meaning is written like it
+        QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"CAR"})); // a meaning is written like it
     }
 
     void reverseLookupNotFoundLeavesTheEnglishList()
@@ -264,7 +255,7 @@ private slots:
         searchEnglish("big");
         QTest::keyClick(main->ListView2, Qt::Key_Return);
         QTest::mouseClick(main->Command2, Qt::LeftButton); // BIG's pronunciation is no meaning
-        QCOMPARE(column(main->ListView1, 0), QStringList({u("ബിഗ്")}));
+        QCOMPARE(testsupport::column(main->ListView1, 0), QStringList({u("ബിഗ്")}));
         forms::setVisible(main->ListView2, true); // earlier English results on screen beside it
         forms::setFocus(main->ListView1);
         QTest::keyClick(main->ListView1, Qt::Key_Return);
@@ -272,7 +263,7 @@ private slots:
         QVERIFY(testsupport::focused(main->Text1));
         QVERIFY(!main->ListView1->isVisible());
         QVERIFY(main->ListView2->isVisible());
-        QCOMPARE(column(main->ListView2, 1), QStringList({"BIG"}));
+        QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"BIG"}));
     }
 
     void aMeaningWithoutAnEntryCodeFindsNoHeadword()
@@ -322,16 +313,16 @@ private slots:
         // English word, its meaning, the headwords sharing it, another headword, its meanings.
         searchEnglish("house");
         QTest::keyClick(main->ListView2, Qt::Key_Return);
-        QCOMPARE(column(main->ListView1, 0), QStringList({u("വീട്")}));
+        QCOMPARE(testsupport::column(main->ListView1, 0), QStringList({u("വീട്")}));
         QTest::keyClick(main->ListView1, Qt::Key_Return);
-        QCOMPARE(column(main->ListView2, 1), QStringList({"HOME", "HOUSE"}));
+        QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"HOME", "HOUSE"}));
         QTest::keyClick(main->ListView2, Qt::Key_Down);
         QTest::keyClick(main->ListView2, Qt::Key_Up);
         QTest::keyClick(main->ListView2, Qt::Key_Return);
         QCOMPARE(main->Text1->text(), QString("HOME"));
         QCOMPARE(main->SelectedCode, 10);
-        QCOMPARE(column(main->ListView1, 0), QStringList({u("വീട്")}));
-        QCOMPARE(column(main->ListView1, 1), QStringList({"10"}));
+        QCOMPARE(testsupport::column(main->ListView1, 0), QStringList({u("വീട്")}));
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"10"}));
         QVERIFY(testsupport::takeMessages().isEmpty());
     }
 };

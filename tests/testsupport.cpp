@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "forms/forms.h"
+#include "listview/listview.h"
 #include "lookup/form1.h"
 #include "lookup/mltt.h"
 
@@ -87,6 +88,15 @@ void closeAllWindows()
 QString ml(const QString& unicode)
 {
     return lookup::mltt::fromUnicode(unicode);
+}
+
+QStringList column(listview::ListView* list, int column)
+{
+    QStringList out;
+    auto items = list->ListItems();
+    for (int i = 1; i <= items.Count(); ++i)
+        out << (column == 0 ? items(i).Text() : items(i).ListSubItems().Text(column));
+    return out;
 }
 
 bool focused(const QWidget* w)

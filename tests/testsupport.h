@@ -7,6 +7,9 @@
 namespace lookup {
 class Form1;
 }
+namespace listview {
+class ListView;
+}
 
 namespace testsupport {
 
@@ -44,6 +47,10 @@ W* control(QWidget* window, const QString& name, int index = -1)
             return w;
     return nullptr;
 }
+
+// The texts of one column of a result list, item by item: column 0 is the items' own text,
+// 1 their first sub-item.
+QStringList column(listview::ListView* list, int column);
 
 // Whether `w` holds the keyboard focus.
 bool focused(const QWidget* w);

@@ -48,49 +48,9 @@ QString connectionText(const QString& folder, const QString& password)
          + ado::quoteValue(password) + QStringLiteral(";UID=admin");
 }
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == QLatin1Char(' '))
-        ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 QVariant readNumber(const QString& text)
 {
-    std::string s;
-    for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
-            s.push_back(c.unicode() < 0x80 ? char(c.unicode()) : '?');
-    const auto digit = [&](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
-    std::string number;
-    size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        number += s[i++];
-    bool digits = false;
-    while (digit(i))
-        number += s[i++], digits = true;
-    if (i < s.size() && s[i] == '.') {
-        number += s[i++];
-        while (digit(i))
-            number += s[i++], digits = true;
-    }
-    if (!digits)
-        return qlonglong(0);
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        std::string exponent = "e";
-        size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            exponent += s[j++];
-        if (digit(j)) {
-            while (digit(j))
-                exponent += s[j++];
-            number += exponent;
-        }
-    }
-    const double value = std::strtod(number.c_str(), nullptr);
+    const double value = forms::Val(text);
     // Codes are whole numbers; such a value is bound as one, exactly.
     if (value == std::trunc(value) && std::fabs(value) <= 9007199254740992.0)
         return qlonglong(value);
@@ -214,11 +174,7 @@ void Dialog::DataCombo1_Click(int)
 // ---- product search -----------------------------------------------------------------------------
 void Dialog::Text1_KeyPress(int& KeyAscii)
 {
-    // Typed letters arrive in upper case; a character without a one-character upper case passes.
-    const QString upper = QString(ansi::chr(KeyAscii)).toUpper();
-    if (upper.size() == 1)
-        if (const auto code = ansi::code(upper[0]))
-            KeyAscii = *code;
+    KeyAscii = ansi::upperCase(KeyAscii);
 }
 
 void Dialog::Text1_KeyDown(int KeyCode, int)
@@ -231,7 +187,7 @@ void Dialog::ProductSearch()
 {
     auto items = ListView1->ListItems();
     const int count = items.Count();
-    const QString wanted = trimBlanks(Text1->text());
+    const QString wanted = forms::trimBlanks(Text1->text());
     for (int i = 1; i <= count; ++i) {
         auto item = items(i);
         if (item.Text().left(wanted.size()) == wanted) {

@@ -52,7 +52,4 @@ QString connectionText(const QString& folder, const QString& password);
 // number comes back as an integer, any other as a double, ready to be bound.
 QVariant readNumber(const QString& text);
 
-// Removes leading and trailing blanks (the space character only).
-QString trimBlanks(const QString& text);
-
 } // namespace catalogue

@@ -29,49 +29,9 @@ void notice(const QString& text)
 
 } // namespace
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == QLatin1Char(' '))
-        ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 std::int32_t readEntryCode(const QString& text)
 {
-    std::string s;
-    for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
-            s.push_back(c.unicode() < 0x80 ? char(c.unicode()) : '?');
-    // The longest prefix of the form [+-]digits[.digits][(E|D)[+-]digits].
-    size_t i = 0;
-    std::string number;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        number += s[i++];
-    bool digits = false;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
-        number += s[i++], digits = true;
-    if (i < s.size() && s[i] == '.') {
-        number += s[i++];
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
-            number += s[i++], digits = true;
-    }
-    if (!digits)
-        return 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        std::string exponent = "e";
-        size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            exponent += s[j++];
-        bool expDigits = false;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-            exponent += s[j++], expDigits = true;
-        if (expDigits)
-            number += exponent;
-    }
-    const double value = std::strtod(number.c_str(), nullptr);
+    const double value = forms::Val(text);
     if (!std::isfinite(value))
         return 0;
     std::fesetround(FE_TONEAREST); // half to even
@@ -221,12 +181,8 @@ bool Form1::lexiconAvailable()
 // ---- English search -----------------------------------------------------------------------------
 void Form1::Text1_KeyPress(int& KeyAscii)
 {
-    // Typed letters arrive in upper case; a character without a one-character upper case passes.
-    const QString upper = QString(ansi::chr(KeyAscii)).toUpper();
-    if (upper.size() == 1)
-        if (const auto code = ansi::code(upper[0]))
-            KeyAscii = *code;
-    if (KeyAscii == forms::KeyReturn && !trimBlanks(Text1->text()).isEmpty())
+    KeyAscii = ansi::upperCase(KeyAscii);
+    if (KeyAscii == forms::KeyReturn && !forms::trimBlanks(Text1->text()).isEmpty())
         EnglishSearch();
 }
 
@@ -234,7 +190,7 @@ void Form1::EnglishSearch()
 {
     if (!lexiconAvailable())
         return;
-    const QString word = trimBlanks(Text1->text());
+    const QString word = forms::trimBlanks(Text1->text());
     QString pattern;
     try {
         pattern = EncodeWord(word, QStringLiteral("E"));
@@ -358,7 +314,7 @@ void Form1::ListPronunciation()
 void Form1::Text2_KeyDown(int KeyCode, int)
 {
     const bool enter = KeyCode == forms::KeyReturn;
-    const bool word = !trimBlanks(Text2->text()).isEmpty();
+    const bool word = !forms::trimBlanks(Text2->text()).isEmpty();
     if (enter && word) {
         MalayalamSearch();
     } else if (KeyCode == forms::KeyEscape) {
@@ -376,7 +332,7 @@ void Form1::MalayalamSearch()
     closeIfOpen(LexiconRecordset);
     // From here on any failure is answered alike: the word could not be searched.
     try {
-        const QString word = trimBlanks(Text2->text());
+        const QString word = forms::trimBlanks(Text2->text());
         const QString stored = EncodeWord(word, QStringLiteral("M"));
         LexiconRecordset.Open(sql::MalayalamSearch, {stored}, ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
         auto items = ListView1->ListItems();

@@ -94,7 +94,4 @@ private:
 // with a number, or whose number leaves the signed 32-bit range, gives 0.
 std::int32_t readEntryCode(const QString& text);
 
-// Removes leading and trailing blanks (the space character only).
-QString trimBlanks(const QString& text);
-
 } // namespace lookup

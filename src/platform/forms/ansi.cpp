@@ -51,6 +51,15 @@ std::optional<int> code(QChar c)
     return found;
 }
 
+int upperCase(int code)
+{
+    const QString upper = QString(chr(code & 0xFF)).toUpper();
+    if (upper.size() == 1)
+        if (const auto c = ansi::code(upper[0]))
+            return *c;
+    return code;
+}
+
 QString fromBytes(const QByteArray& bytes)
 {
     QString text;

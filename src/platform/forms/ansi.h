@@ -23,6 +23,10 @@ QChar chr(int code);
 // The one-byte code of `c`, or nothing when the code page has none.
 std::optional<int> code(QChar c);
 
+// The code of the upper-case form of `code`'s character, for letters typed into a box; a
+// character whose upper case is not one character of the code page keeps its code.
+int upperCase(int code);
+
 // Whole-text conversions. toBytes fails (nothing) when a character has no code.
 QString fromBytes(const QByteArray& bytes);
 std::optional<QByteArray> toBytes(const QString& text);

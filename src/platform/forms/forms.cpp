@@ -19,7 +19,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace forms {
@@ -445,6 +447,51 @@ void setFocus(QWidget* control)
 void setSelStart(QLineEdit* box, int start)
 {
     box->setCursorPosition(std::clamp(start, 0, int(box->text().size())));
+}
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+double Val(const QString& text)
+{
+    std::string s;
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+            s.push_back(c.unicode() < 0x80 ? char(c.unicode()) : '?');
+    const auto digit = [&](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    std::string number;
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        number += s[i++];
+    bool digits = false;
+    while (digit(i))
+        number += s[i++], digits = true;
+    if (i < s.size() && s[i] == '.') {
+        number += s[i++];
+        while (digit(i))
+            number += s[i++], digits = true;
+    }
+    if (!digits)
+        return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        std::string exponent = "e";
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            exponent += s[j++];
+        if (digit(j)) {
+            while (digit(j))
+                exponent += s[j++];
+            number += exponent;
+        }
+    }
+    return std::strtod(number.c_str(), nullptr);
 }
 
 // ---- windows ----------------------------------------------------------------------------------

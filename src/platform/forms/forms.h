@@ -100,6 +100,12 @@ void setFocus(QWidget* control);
 
 // Text box helpers.
 void setSelStart(QLineEdit* box, int start);
+// Removes leading and trailing blanks (the space character only, as the searches trim).
+QString trimBlanks(const QString& text);
+// The number a text begins with: blanks, tabs and line feeds are ignored wherever they stand, and
+// the longest [+-]digits[.digits][(E|D)[+-]digits] at the start is read; a text that does not
+// begin with a number reads as 0.
+double Val(const QString& text);
 
 // ---- windows ----------------------------------------------------------------------------------
 enum class Border { Sizable, FixedSingle, FixedDialog };

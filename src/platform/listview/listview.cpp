@@ -10,7 +10,6 @@ struct Row {
     QString text;
     QStringList subItems;
 };
-// (Most rows carry one sub-item; QStringList keeps that to one small allocation.)
 
 class ListView::Model : public QAbstractTableModel {
 public:
