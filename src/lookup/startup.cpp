@@ -3,11 +3,16 @@
 #include "forms/forms.h"
 #include "lookup/form1.h"
 
+#include <QApplication>
+#include <QIcon>
+
 namespace lookup {
 
 void startProgram()
 {
     forms::initialise();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/icon.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vocara"));
     forms::Show<Form1>();
 }
 
