@@ -9,31 +9,29 @@
 // input is checked before anything is written, and OUTPUT is replaced in one rename, so a failed
 // run leaves OUTPUT as it was.
 #include "ado/storetext.h"
+#include "storefile.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <QString>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+using storefile::Failure;
+using storefile::Null;
 
 enum Table { Categories, Items };
 
@@ -42,18 +40,6 @@ struct Row {
     std::optional<std::int64_t> code;
     std::optional<std::string> name; // store text
 };
-
-// A bad input line, or a failure to write; the message is shown as it is.
-struct Failure {
-    QString message;
-};
-
-const QString Null = QStringLiteral("\\N");
-
-void print(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
-}
 
 std::optional<std::int64_t> parseCode(const QString& field)
 {
@@ -77,63 +63,27 @@ std::optional<std::string> parseName(const QString& field)
     return text;
 }
 
-bool isBlank(const QString& line)
-{
-    for (QChar c : line)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
-            return false;
-    return true;
-}
-
-std::vector<Row> readRows(const QString& inputName, const QByteArray& data)
+std::vector<Row> readRows(const QString& inputName)
 {
     std::vector<Row> rows;
     QSet<std::int64_t> categoryCodes;
-    qsizetype start = 0;
-    for (int number = 1; start < data.size(); ++number) {
-        qsizetype end = data.indexOf('\n', start);
-        if (end < 0)
-            end = data.size();
-        QByteArrayView bytes(data.constData() + start, end - start);
-        start = end + 1;
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        if (number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
-            bytes = bytes.sliced(3);
-
-        const auto bad = [&](const QString& what) {
-            return Failure{QStringLiteral("%1:%2: %3").arg(inputName).arg(number).arg(what)};
-        };
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString line = decoder.decode(bytes);
-        if (decoder.hasError())
-            throw bad(QStringLiteral("not valid UTF-8"));
-        if (line.startsWith(QLatin1Char('#')) || isBlank(line))
-            continue;
-
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 3)
-            throw bad(QStringLiteral("expected 3 fields separated by tabs, found %1").arg(fields.size()));
+    storefile::readRows(inputName, 3, [&](int, const QStringList& fields) {
         Table table;
         if (fields[0] == QLatin1String("C"))
             table = Categories;
         else if (fields[0] == QLatin1String("I"))
             table = Items;
         else
-            throw bad(QStringLiteral("unknown row kind \"%1\" (expected C or I)").arg(fields[0]));
-        try {
-            Row row{table, parseCode(fields[1]), parseName(fields[2])};
-            // The category box finds a category by its code: two of one code could not both be chosen.
-            if (table == Categories && row.code) {
-                if (categoryCodes.contains(*row.code))
-                    throw Failure{QStringLiteral("category code %1 is given twice").arg(*row.code)};
-                categoryCodes.insert(*row.code);
-            }
-            rows.push_back(std::move(row));
-        } catch (const Failure& f) {
-            throw bad(f.message);
+            throw Failure{QStringLiteral("unknown row kind \"%1\" (expected C or I)").arg(fields[0])};
+        Row row{table, parseCode(fields[1]), parseName(fields[2])};
+        // The category box finds a category by its code: two of one code could not both be chosen.
+        if (table == Categories && row.code) {
+            if (categoryCodes.contains(*row.code))
+                throw Failure{QStringLiteral("category code %1 is given twice").arg(*row.code)};
+            categoryCodes.insert(*row.code);
         }
-    }
+        rows.push_back(std::move(row));
+    });
     return rows;
 }
 
@@ -197,37 +147,6 @@ void writeStore(const char* path, const QByteArray& key, const std::vector<Row>&
     exec("COMMIT");
 }
 
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-void writeAtomically(const QString& outputName, const QByteArray& key, const std::vector<Row>& rows)
-{
-    const QFileInfo target(outputName);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        throw Failure{QStringLiteral("%1: cannot create a temporary file in %2: %3")
-                          .arg(outputName, target.absolutePath(), temp.errorString())};
-    // A temporary file is private to its owner; the catalogue is encrypted, an ordinary file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(temp.handle(), 0666 & ~mask);
-
-    const QByteArray path = QFile::encodeName(temp.fileName());
-    writeStore(path.constData(), key, rows, outputName);
-    if (fsync(temp.handle()) != 0)
-        throw Failure{QStringLiteral("%1: cannot write the catalogue: %2").arg(outputName, systemError())};
-    if (std::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw Failure{QStringLiteral("%1: cannot replace it: %2").arg(outputName, systemError())};
-    temp.setAutoRemove(false);
-    const int dir = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
-}
-
 // One line of standard input, without its line end; not echoed when typed at a terminal.
 QString readPassword()
 {
@@ -266,17 +185,16 @@ int main(int argc, char** argv)
     const QString inputName = QString::fromLocal8Bit(argv[1]);
     const QString outputName = QString::fromLocal8Bit(argv[2]);
     try {
-        QFile input(inputName);
-        if (!input.open(QIODevice::ReadOnly))
-            throw Failure{QStringLiteral("%1: cannot read: %2").arg(inputName, input.errorString())};
-        const std::vector<Row> rows = readRows(inputName, input.readAll());
+        const std::vector<Row> rows = readRows(inputName);
         // The program reads the password as text and keys the store with its UTF-8, as here.
         const QString password = readPassword();
         if (password.isEmpty())
             throw Failure{QStringLiteral("no password on standard input: the catalogue must be encrypted")};
-        writeAtomically(outputName, password.toUtf8(), rows);
+        const QByteArray key = password.toUtf8();
+        storefile::writeAtomically(outputName, QStringLiteral("catalogue"),
+                                   [&](const char* path) { writeStore(path, key, rows, outputName); });
     } catch (const Failure& f) {
-        print(f.message);
+        storefile::print(f.message);
         return 1;
     }
     return 0;

@@ -11,29 +11,23 @@
 #include "ado/storetext.h"
 #include "lookup/codec.h"
 #include "lookup/mltt.h"
+#include "storefile.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
-#include <QStringDecoder>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
+
+using storefile::Failure;
+using storefile::Null;
 
 enum Table { English, Meanings, Pronunciations };
 
@@ -42,18 +36,6 @@ struct Row {
     std::optional<int> code;
     std::optional<std::string> word; // the stored word as store text
 };
-
-// A bad input line, or a failure to write; the message is shown as it is.
-struct Failure {
-    QString message;
-};
-
-const QString Null = QStringLiteral("\\N");
-
-void print(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
-}
 
 std::optional<int> parseCode(const QString& field)
 {
@@ -84,42 +66,10 @@ std::optional<std::string> parseWord(Table table, const QString& field)
     return ado::toStoreText(stored).value();
 }
 
-bool isBlank(const QString& line)
-{
-    for (QChar c : line)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
-            return false;
-    return true;
-}
-
-std::vector<Row> readRows(const QString& inputName, const QByteArray& data)
+std::vector<Row> readRows(const QString& inputName)
 {
     std::vector<Row> rows;
-    qsizetype start = 0;
-    for (int number = 1; start < data.size(); ++number) {
-        qsizetype end = data.indexOf('\n', start);
-        if (end < 0)
-            end = data.size();
-        QByteArrayView bytes(data.constData() + start, end - start);
-        start = end + 1;
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        if (number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
-            bytes = bytes.sliced(3);
-
-        const auto bad = [&](const QString& what) {
-            return Failure{QStringLiteral("%1:%2: %3").arg(inputName).arg(number).arg(what)};
-        };
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString line = decoder.decode(bytes);
-        if (decoder.hasError())
-            throw bad(QStringLiteral("not valid UTF-8"));
-        if (line.startsWith(QLatin1Char('#')) || isBlank(line))
-            continue;
-
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 3)
-            throw bad(QStringLiteral("expected 3 fields separated by tabs, found %1").arg(fields.size()));
+    storefile::readRows(inputName, 3, [&](int, const QStringList& fields) {
         Table table;
         if (fields[0] == QLatin1String("E"))
             table = English;
@@ -128,13 +78,13 @@ std::vector<Row> readRows(const QString& inputName, const QByteArray& data)
         else if (fields[0] == QLatin1String("P"))
             table = Pronunciations;
         else
-            throw bad(QStringLiteral("unknown row kind \"%1\" (expected E, M or P)").arg(fields[0]));
+            throw Failure{QStringLiteral("unknown row kind \"%1\" (expected E, M or P)").arg(fields[0])};
         try {
             rows.push_back(Row{table, parseCode(fields[1]), parseWord(table, fields[2])});
         } catch (const std::invalid_argument& e) {
-            throw bad(QString::fromUtf8(e.what()));
+            throw Failure{QString::fromUtf8(e.what())};
         }
-    }
+    });
     return rows;
 }
 
@@ -200,37 +150,6 @@ void writeStore(const char* path, const std::vector<Row>& rows, const QString& o
     exec("COMMIT");
 }
 
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-void writeAtomically(const QString& output, const QString& outputName, const std::vector<Row>& rows)
-{
-    const QFileInfo target(output);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        throw Failure{QStringLiteral("%1: cannot create a temporary file in %2: %3")
-                          .arg(outputName, target.absolutePath(), temp.errorString())};
-    // A temporary file is private to its owner; the lexicon is an ordinary file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(temp.handle(), 0666 & ~mask);
-
-    const QByteArray path = QFile::encodeName(temp.fileName());
-    writeStore(path.constData(), rows, outputName);
-    if (fsync(temp.handle()) != 0)
-        throw Failure{QStringLiteral("%1: cannot write the lexicon: %2").arg(outputName, systemError())};
-    if (std::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw Failure{QStringLiteral("%1: cannot replace it: %2").arg(outputName, systemError())};
-    temp.setAutoRemove(false);
-    const int dir = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -242,13 +161,11 @@ int main(int argc, char** argv)
     const QString inputName = QString::fromLocal8Bit(argv[1]);
     const QString outputName = QString::fromLocal8Bit(argv[2]);
     try {
-        QFile input(inputName);
-        if (!input.open(QIODevice::ReadOnly))
-            throw Failure{QStringLiteral("%1: cannot read: %2").arg(inputName, input.errorString())};
-        const std::vector<Row> rows = readRows(inputName, input.readAll());
-        writeAtomically(outputName, outputName, rows);
+        const std::vector<Row> rows = readRows(inputName);
+        storefile::writeAtomically(outputName, QStringLiteral("lexicon"),
+                                   [&](const char* path) { writeStore(path, rows, outputName); });
     } catch (const Failure& f) {
-        print(f.message);
+        storefile::print(f.message);
         return 1;
     }
     return 0;

@@ -1,0 +1,109 @@
+#include "storefile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace storefile {
+
+namespace {
+
+bool isBlank(const QString& line)
+{
+    for (QChar c : line)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void print(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void readRows(const QString& inputName, qsizetype fieldCount,
+              const std::function<void(int number, const QStringList& fields)>& onRow)
+{
+    QFile input(inputName);
+    if (!input.open(QIODevice::ReadOnly))
+        throw Failure{QStringLiteral("%1: cannot read: %2").arg(inputName, input.errorString())};
+    const QByteArray data = input.readAll();
+
+    qsizetype start = 0;
+    for (int number = 1; start < data.size(); ++number) {
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0)
+            end = data.size();
+        QByteArrayView bytes(data.constData() + start, end - start);
+        start = end + 1;
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+
+        const auto bad = [&](const QString& what) {
+            return Failure{QStringLiteral("%1:%2: %3").arg(inputName).arg(number).arg(what)};
+        };
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString line = decoder.decode(bytes);
+        if (decoder.hasError())
+            throw bad(QStringLiteral("not valid UTF-8"));
+        if (line.startsWith(QLatin1Char('#')) || isBlank(line))
+            continue;
+
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != fieldCount)
+            throw bad(QStringLiteral("expected %1 fields separated by tabs, found %2").arg(fieldCount).arg(fields.size()));
+        try {
+            onRow(number, fields);
+        } catch (const Failure& f) {
+            throw bad(f.message);
+        }
+    }
+}
+
+void writeAtomically(const QString& outputName, const QString& what,
+                     const std::function<void(const char* path)>& writeStore)
+{
+    const QFileInfo target(outputName);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        throw Failure{QStringLiteral("%1: cannot create a temporary file in %2: %3")
+                          .arg(outputName, target.absolutePath(), temp.errorString())};
+    // A temporary file is private to its owner; a store is an ordinary file (the catalogue may be
+    // readable: it is encrypted).
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(temp.handle(), 0666 & ~mask);
+
+    const QByteArray path = QFile::encodeName(temp.fileName());
+    writeStore(path.constData());
+    if (fsync(temp.handle()) != 0)
+        throw Failure{QStringLiteral("%1: cannot write the %2: %3").arg(outputName, what, systemError())};
+    if (std::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        throw Failure{QStringLiteral("%1: cannot replace it: %2").arg(outputName, systemError())};
+    temp.setAutoRemove(false);
+    const int dir = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        ::close(dir);
+    }
+}
+
+} // namespace storefile
