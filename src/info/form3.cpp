@@ -1,5 +1,7 @@
 #include "info/form3.h"
 
+#include "info/style.h"
+
 #include "info/form2.h"
 #include "movie/movie.h"
 
@@ -8,15 +10,7 @@
 namespace info {
 
 Form3::Form3()
-    : forms::Form(QStringLiteral("Form3"), {.caption = QStringLiteral("About Us - Veltrana"),
-                                          .clientWidth = 8655,
-                                          .clientHeight = 6495,
-                                          .border = forms::Border::Sizable,
-                                          .minButton = true,
-                                          .maxButton = false,
-                                          .showInTaskbar = true,
-                                          .icon = QStringLiteral(":/app/icon.png"),
-                                          .back = forms::buttonFace()})
+    : forms::Form(QStringLiteral("Form3"), sideWindow(QStringLiteral("About Us - Veltrana"), 8655, 6495))
 {
     Command2 = forms::PictureButton(this, QStringLiteral("Command2"), {3240, 5640, 855, 615},
                                     QStringLiteral(":/form3/close.png"), forms::buttonFace());
