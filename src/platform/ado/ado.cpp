@@ -257,10 +257,9 @@ void Recordset::MoveFirst()
 
 QString Field::text() const
 {
+    // Entry codes are read as text row after row: format them without QVariant's conversion.
     if (Value.typeId() == QMetaType::LongLong)
         return QString::number(Value.toLongLong());
-    if (Value.typeId() == QMetaType::QString)
-        return Value.toString();
     return Value.toString();
 }
 
