@@ -181,24 +181,37 @@ void Recordset::Open(const QString& source, const QVariantList& parameters, int,
     for (int c = 0; c < columns; ++c)
         columnNames << QString::fromUtf8(sqlite3_column_name(st.s, c));
 
-    // One flat run of cells, row after row.
-    std::vector<QVariant> result;
+    // One flat run of cells, row after row; texts stay as the store's bytes in one buffer until a
+    // field is read, so a long result costs little more than stepping through it.
+    std::vector<Cell> result;
+    std::string bytes;
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
+            Cell cell;
             switch (sqlite3_column_type(st.s, c)) {
-            case SQLITE_INTEGER: result.emplace_back(qlonglong(sqlite3_column_int64(st.s, c))); break;
-            case SQLITE_FLOAT: result.emplace_back(sqlite3_column_double(st.s, c)); break;
+            case SQLITE_INTEGER:
+                cell.kind = Cell::Integer;
+                cell.number = sqlite3_column_int64(st.s, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.kind = Cell::Real;
+                cell.real = sqlite3_column_double(st.s, c);
+                break;
             case SQLITE_TEXT:
-                result.emplace_back(fromStoreText(reinterpret_cast<const char*>(sqlite3_column_text(st.s, c)),
-                                                  sqlite3_column_bytes(st.s, c)));
+            case SQLITE_BLOB: {
+                const bool text = sqlite3_column_type(st.s, c) == SQLITE_TEXT;
+                const char* data = text ? reinterpret_cast<const char*>(sqlite3_column_text(st.s, c))
+                                        : static_cast<const char*>(sqlite3_column_blob(st.s, c));
+                cell.kind = text ? Cell::Text : Cell::Blob;
+                cell.offset = bytes.size();
+                cell.size = size_t(sqlite3_column_bytes(st.s, c));
+                bytes.append(data ? data : "", cell.size);
                 break;
-            case SQLITE_BLOB:
-                result.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(st.s, c)),
-                                               sqlite3_column_bytes(st.s, c)));
-                break;
-            default: result.emplace_back(); break; // Null
             }
+            default: break; // Null
+            }
+            result.push_back(cell);
         }
     }
     if (rc != SQLITE_DONE)
@@ -208,6 +221,7 @@ void Recordset::Open(const QString& source, const QVariantList& parameters, int,
     for (Known& k : known)
         k = Known{};
     cells = std::move(result);
+    buffer = std::move(bytes);
     rowCount = columns > 0 ? int(cells.size()) / columns : 0;
     current = 0;
     open = true;
@@ -218,6 +232,7 @@ void Recordset::Close()
     requireOpen("Close");
     open = false;
     cells.clear();
+    buffer.clear();
     rowCount = 0;
     names.clear();
     current = 0;
@@ -263,6 +278,18 @@ QString Field::text() const
     return Value.toString();
 }
 
+QVariant Recordset::valueOf(const Cell& cell) const
+{
+    switch (cell.kind) {
+    case Cell::Integer: return qlonglong(cell.number);
+    case Cell::Real: return cell.real;
+    case Cell::Text: return fromStoreText(buffer.data() + cell.offset, int(cell.size));
+    case Cell::Blob: return QByteArray(buffer.data() + cell.offset, qsizetype(cell.size));
+    case Cell::Null: break;
+    }
+    return {};
+}
+
 int Recordset::column(const QString& name) const
 {
     // Callers name the same few fields row after row, with the same literal each time. Only a
@@ -290,7 +317,7 @@ Field Recordset::Fields(const QString& name) const
     const int c = column(name);
     if (current >= rowCount)
         throw Error("Fields: there is no current row.");
-    return Field{cells[size_t(current) * names.size() + c]};
+    return Field{valueOf(cells[size_t(current) * names.size() + c])};
 }
 
 QVariant Recordset::value(int row, const QString& field) const
@@ -298,7 +325,7 @@ QVariant Recordset::value(int row, const QString& field) const
     requireOpen("value");
     if (row < 0 || row >= rowCount)
         throw Error("value: there is no such row.");
-    return cells[size_t(row) * names.size() + column(field)];
+    return valueOf(cells[size_t(row) * names.size() + column(field)]);
 }
 
 } // namespace ado

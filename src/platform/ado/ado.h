@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -102,7 +103,15 @@ private:
     };
     mutable Known known[4];
     mutable int nextKnown = 0;
-    std::vector<QVariant> cells; // row after row
+    struct Cell {
+        enum Kind : unsigned char { Null, Integer, Real, Text, Blob } kind = Null;
+        qint64 number = 0;
+        double real = 0;
+        size_t offset = 0, size = 0; // of a text's or a blob's bytes in `buffer`
+    };
+    QVariant valueOf(const Cell& cell) const;
+    std::vector<Cell> cells; // row after row
+    std::string buffer;
     int rowCount = 0;
     int current = 0;
 };

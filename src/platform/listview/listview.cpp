@@ -6,9 +6,21 @@
 
 namespace listview {
 
+// Rows nearly always carry one sub-item, so the first is kept beside the text, not in a list.
 struct Row {
     QString text;
-    QStringList subItems;
+    QString first;
+    QStringList more;
+    int subItems = 0;
+
+    QString sub(int i) const { return i == 1 ? first : more.value(i - 2); } // i from 1
+    void add(const QString& t)
+    {
+        if (subItems++ == 0)
+            first = t;
+        else
+            more.append(t);
+    }
 };
 
 class ListView::Model : public QAbstractTableModel {
@@ -29,7 +41,7 @@ public:
         const Row& r = rows[index.row()];
         if (index.column() == 0)
             return r.text;
-        return index.column() - 1 < r.subItems.size() ? r.subItems[index.column() - 1] : QString();
+        return index.column() <= r.subItems ? r.sub(index.column()) : QString();
     }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
@@ -152,7 +164,7 @@ void ListItems::Clear()
 ListItem ListItems::Add(const QString& text)
 {
     auto& rows = view->model_->rows;
-    rows.push_back({text, {}});
+    rows.push_back({text, {}, {}, 0});
     if (rows.size() == 1)
         view->selectedRow = 0;
     view->queueFlush();
@@ -199,19 +211,19 @@ void ListItem::EnsureVisible()
 
 void ListSubItems::Add(const QString& text)
 {
-    view->model_->rows[row].subItems.append(text);
+    view->model_->rows[row].add(text);
     view->model_->changed(row);
 }
 
 QString ListSubItems::Text(int index) const
 {
-    const QStringList& subs = view->model_->rows[row].subItems;
-    return index >= 1 && index <= subs.size() ? subs[index - 1] : QString();
+    const Row& r = view->model_->rows[row];
+    return index >= 1 && index <= r.subItems ? r.sub(index) : QString();
 }
 
 int ListSubItems::Count() const
 {
-    return int(view->model_->rows[row].subItems.size());
+    return view->model_->rows[row].subItems;
 }
 
 } // namespace listview
