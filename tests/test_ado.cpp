@@ -13,13 +13,7 @@
 
 namespace {
 
-QString codes(std::initializer_list<int> list)
-{
-    QString s;
-    for (int c : list)
-        s += ansi::chr(c);
-    return s;
-}
+using testsupport::codes;
 
 // A small store written directly: one table of words, some Null.
 void makeStore(const QString& path, const QList<QPair<QVariant, QVariant>>& rows)

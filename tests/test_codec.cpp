@@ -2,6 +2,7 @@
 #include "lookup/codec.h"
 
 #include "forms/ansi.h"
+#include "testsupport.h"
 
 #include <QTest>
 
@@ -12,14 +13,7 @@ using lookup::EncodeWord;
 
 namespace {
 
-// A text of one-byte codes.
-QString codes(std::initializer_list<int> list)
-{
-    QString text;
-    for (int c : list)
-        text += ansi::chr(c);
-    return text;
-}
+using testsupport::codes;
 
 QString codeRange(int from, int to, std::initializer_list<int> except = {})
 {

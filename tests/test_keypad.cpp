@@ -21,13 +21,7 @@ using lookup::Form1;
 
 namespace {
 
-QString codes(std::initializer_list<int> list)
-{
-    QString s;
-    for (int c : list)
-        s += ansi::chr(c);
-    return s;
-}
+using testsupport::codes;
 
 QRect pixels(int left, int top, int width, int height)
 {

@@ -3,6 +3,7 @@
 #include "lookup/mltt.h"
 
 #include "forms/ansi.h"
+#include "testsupport.h"
 #include "keypad/keys.h"
 
 #include <QFile>
@@ -15,14 +16,7 @@ using namespace lookup;
 
 namespace {
 
-// A text of ML-TT codes.
-QString codes(std::initializer_list<int> list)
-{
-    QString text;
-    for (int c : list)
-        text += ansi::chr(c);
-    return text;
-}
+using testsupport::codes;
 
 QString hex(const QString& codes)
 {

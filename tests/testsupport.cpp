@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "forms/ansi.h"
 #include "forms/forms.h"
 #include "listview/listview.h"
 #include "lookup/form1.h"
@@ -83,6 +84,14 @@ void closeAllWindows()
     settle();
     forms::setMousePointer(0);
     forms::clearShownMessages();
+}
+
+QString codes(std::initializer_list<int> list)
+{
+    QString text;
+    for (int c : list)
+        text += ansi::chr(c);
+    return text;
 }
 
 QString ml(const QString& unicode)

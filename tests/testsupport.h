@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+
 namespace lookup {
 class Form1;
 }
@@ -21,6 +23,9 @@ QString buildFixtureLexicon();
 lookup::Form1* openMainWindow();
 // Unloads every window and lets the deferred deletes run.
 void closeAllWindows();
+
+// A text of one-byte codes, each as the character the code page gives it.
+QString codes(std::initializer_list<int> list);
 
 // The program text (ML-TT codes) of a word in Unicode Malayalam.
 QString ml(const QString& unicode);

@@ -16,8 +16,6 @@
 #include <QString>
 #include <QStringDecoder>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -35,11 +33,7 @@ using storefile::Null;
 
 enum Table { Categories, Items };
 
-struct Row {
-    Table table;
-    std::optional<std::int64_t> code;
-    std::optional<std::string> name; // store text
-};
+using storefile::Row; // the text is the name as store text
 
 std::optional<std::int64_t> parseCode(const QString& field)
 {
@@ -87,64 +81,16 @@ std::vector<Row> readRows(const QString& inputName)
     return rows;
 }
 
-struct Database {
-    sqlite3* db = nullptr;
-    std::vector<sqlite3_stmt*> statements;
-    ~Database()
-    {
-        for (sqlite3_stmt* s : statements)
-            sqlite3_finalize(s);
-        sqlite3_close(db);
-    }
-    [[noreturn]] void fail(const QString& outputName) const
-    {
-        throw Failure{QStringLiteral("%1: cannot write the catalogue: %2")
-                          .arg(outputName, QString::fromUtf8(sqlite3_errmsg(db)))};
-    }
-};
-
 void writeStore(const char* path, const QByteArray& key, const std::vector<Row>& rows, const QString& outputName)
 {
-    Database d;
-    if (sqlite3_open_v2(path, &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        d.fail(outputName);
-    // Before anything else touches the file, so that every page is written encrypted.
-    if (sqlite3_key(d.db, key.constData(), int(key.size())) != SQLITE_OK)
-        d.fail(outputName);
-    const auto exec = [&](const char* sql) {
-        if (sqlite3_exec(d.db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            d.fail(outputName);
-    };
-    // The file is a temporary one until the rename: no journal, no syncs while it is written.
-    exec("PRAGMA journal_mode = OFF");
-    exec("PRAGMA synchronous = OFF");
-    exec("BEGIN");
     // Names order regardless of the letter case of plain letters, as a shop's list is read.
-    exec("CREATE TABLE categorymaster (categorycode INTEGER, category TEXT COLLATE NOCASE)");
-    exec("CREATE TABLE ITEMMASTER (categorycode INTEGER, Itemname TEXT COLLATE NOCASE)");
-    for (const char* sql : {"INSERT INTO categorymaster (categorycode, category) VALUES (?, ?)",
-                            "INSERT INTO ITEMMASTER (categorycode, Itemname) VALUES (?, ?)"}) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(d.db, sql, -1, &s, nullptr) != SQLITE_OK)
-            d.fail(outputName);
-        d.statements.push_back(s);
-    }
-    for (const Row& row : rows) {
-        sqlite3_stmt* s = d.statements[row.table];
-        if (row.code)
-            sqlite3_bind_int64(s, 1, *row.code);
-        else
-            sqlite3_bind_null(s, 1);
-        if (row.name)
-            sqlite3_bind_text(s, 2, row.name->data(), int(row.name->size()), SQLITE_STATIC);
-        else
-            sqlite3_bind_null(s, 2);
-        if (sqlite3_step(s) != SQLITE_DONE)
-            d.fail(outputName);
-        sqlite3_reset(s);
-    }
-    exec("CREATE INDEX ITEMMASTER_categorycode_Itemname ON ITEMMASTER (categorycode, Itemname)");
-    exec("COMMIT");
+    storefile::writeStore(path, outputName, QStringLiteral("catalogue"), key,
+                          {"CREATE TABLE categorymaster (categorycode INTEGER, category TEXT COLLATE NOCASE)",
+                           "CREATE TABLE ITEMMASTER (categorycode INTEGER, Itemname TEXT COLLATE NOCASE)"},
+                          {"INSERT INTO categorymaster (categorycode, category) VALUES (?, ?)",
+                           "INSERT INTO ITEMMASTER (categorycode, Itemname) VALUES (?, ?)"},
+                          rows,
+                          {"CREATE INDEX ITEMMASTER_categorycode_Itemname ON ITEMMASTER (categorycode, Itemname)"});
 }
 
 // One line of standard input, without its line end; not echoed when typed at a terminal.

@@ -15,8 +15,6 @@
 
 #include <QString>
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -31,13 +29,9 @@ using storefile::Null;
 
 enum Table { English, Meanings, Pronunciations };
 
-struct Row {
-    Table table;
-    std::optional<int> code;
-    std::optional<std::string> word; // the stored word as store text
-};
+using storefile::Row; // the text is the stored word as store text
 
-std::optional<int> parseCode(const QString& field)
+std::optional<std::int64_t> parseCode(const QString& field)
 {
     if (field == Null)
         return std::nullopt;
@@ -53,7 +47,7 @@ std::optional<int> parseCode(const QString& field)
     if (!digits || value < 1 || value > INT32_MAX)
         throw std::invalid_argument(
             QStringLiteral("entry code \"%1\" is not a whole number from 1 to 2147483647").arg(field).toStdString());
-    return int(value);
+    return value;
 }
 
 std::optional<std::string> parseWord(Table table, const QString& field)
@@ -88,66 +82,21 @@ std::vector<Row> readRows(const QString& inputName)
     return rows;
 }
 
-struct Database {
-    sqlite3* db = nullptr;
-    std::vector<sqlite3_stmt*> statements;
-    ~Database()
-    {
-        for (sqlite3_stmt* s : statements)
-            sqlite3_finalize(s);
-        sqlite3_close(db);
-    }
-    [[noreturn]] void fail(const QString& outputName) const
-    {
-        throw Failure{QStringLiteral("%1: cannot write the lexicon: %2").arg(outputName, QString::fromUtf8(sqlite3_errmsg(db)))};
-    }
-};
-
 void writeStore(const char* path, const std::vector<Row>& rows, const QString& outputName)
 {
-    Database d;
-    if (sqlite3_open_v2(path, &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        d.fail(outputName);
-    const auto exec = [&](const char* sql) {
-        if (sqlite3_exec(d.db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            d.fail(outputName);
-    };
-    // The file is a temporary one until the rename: no journal, no syncs while it is written.
-    exec("PRAGMA journal_mode = OFF");
-    exec("PRAGMA synchronous = OFF");
-    exec("BEGIN");
-    exec("CREATE TABLE engllish (CODE INTEGER, ENG2 TEXT)");
-    exec("CREATE TABLE MALAYALAMs (CODE INTEGER, MAL2 TEXT)");
-    exec("CREATE TABLE PRONUN (CODE INTEGER, PRONUN2 TEXT)");
-    for (const char* sql : {"INSERT INTO engllish (CODE, ENG2) VALUES (?, ?)",
-                            "INSERT INTO MALAYALAMs (CODE, MAL2) VALUES (?, ?)",
-                            "INSERT INTO PRONUN (CODE, PRONUN2) VALUES (?, ?)"}) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(d.db, sql, -1, &s, nullptr) != SQLITE_OK)
-            d.fail(outputName);
-        d.statements.push_back(s);
-    }
-    for (const Row& row : rows) {
-        sqlite3_stmt* s = d.statements[row.table];
-        if (row.code)
-            sqlite3_bind_int(s, 1, *row.code);
-        else
-            sqlite3_bind_null(s, 1);
-        if (row.word)
-            sqlite3_bind_text(s, 2, row.word->data(), int(row.word->size()), SQLITE_STATIC);
-        else
-            sqlite3_bind_null(s, 2);
-        if (sqlite3_step(s) != SQLITE_DONE)
-            d.fail(outputName);
-        sqlite3_reset(s);
-    }
-    // After the rows: building an index once is faster than keeping it up to date.
-    exec("CREATE INDEX engllish_ENG2 ON engllish (ENG2)");
-    exec("CREATE INDEX engllish_CODE ON engllish (CODE)");
-    exec("CREATE INDEX MALAYALAMs_CODE_MAL2 ON MALAYALAMs (CODE, MAL2)");
-    exec("CREATE INDEX MALAYALAMs_MAL2 ON MALAYALAMs (MAL2)");
-    exec("CREATE INDEX PRONUN_CODE ON PRONUN (CODE)");
-    exec("COMMIT");
+    storefile::writeStore(path, outputName, QStringLiteral("lexicon"), QByteArray(),
+                          {"CREATE TABLE engllish (CODE INTEGER, ENG2 TEXT)",
+                           "CREATE TABLE MALAYALAMs (CODE INTEGER, MAL2 TEXT)",
+                           "CREATE TABLE PRONUN (CODE INTEGER, PRONUN2 TEXT)"},
+                          {"INSERT INTO engllish (CODE, ENG2) VALUES (?, ?)",
+                           "INSERT INTO MALAYALAMs (CODE, MAL2) VALUES (?, ?)",
+                           "INSERT INTO PRONUN (CODE, PRONUN2) VALUES (?, ?)"},
+                          rows,
+                          {"CREATE INDEX engllish_ENG2 ON engllish (ENG2)",
+                           "CREATE INDEX engllish_CODE ON engllish (CODE)",
+                           "CREATE INDEX MALAYALAMs_CODE_MAL2 ON MALAYALAMs (CODE, MAL2)",
+                           "CREATE INDEX MALAYALAMs_MAL2 ON MALAYALAMs (MAL2)",
+                           "CREATE INDEX PRONUN_CODE ON PRONUN (CODE)"});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "storefile.h"
 
+#include <sqlite3.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +106,72 @@ void writeAtomically(const QString& outputName, const QString& what,
         fsync(dir);
         ::close(dir);
     }
+}
+
+namespace {
+
+struct Database {
+    sqlite3* db = nullptr;
+    std::vector<sqlite3_stmt*> statements;
+    QString outputName, what;
+    ~Database()
+    {
+        for (sqlite3_stmt* s : statements)
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    [[noreturn]] void fail() const
+    {
+        throw Failure{QStringLiteral("%1: cannot write the %2: %3")
+                          .arg(outputName, what, QString::fromUtf8(sqlite3_errmsg(db)))};
+    }
+    void exec(const char* sql) const
+    {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail();
+    }
+};
+
+} // namespace
+
+void writeStore(const char* path, const QString& outputName, const QString& what, const QByteArray& key,
+                const std::vector<const char*>& schema, const std::vector<const char*>& inserts,
+                const std::vector<Row>& rows, const std::vector<const char*>& after)
+{
+    Database d{nullptr, {}, outputName, what};
+    if (sqlite3_open_v2(path, &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        d.fail();
+    if (!key.isEmpty() && sqlite3_key(d.db, key.constData(), int(key.size())) != SQLITE_OK)
+        d.fail();
+    // The file is a temporary one until the rename: no journal, no syncs while it is written.
+    d.exec("PRAGMA journal_mode = OFF");
+    d.exec("PRAGMA synchronous = OFF");
+    d.exec("BEGIN");
+    for (const char* sql : schema)
+        d.exec(sql);
+    for (const char* sql : inserts) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(d.db, sql, -1, &s, nullptr) != SQLITE_OK)
+            d.fail();
+        d.statements.push_back(s);
+    }
+    for (const Row& row : rows) {
+        sqlite3_stmt* s = d.statements[row.table];
+        if (row.code)
+            sqlite3_bind_int64(s, 1, *row.code);
+        else
+            sqlite3_bind_null(s, 1);
+        if (row.text)
+            sqlite3_bind_text(s, 2, row.text->data(), int(row.text->size()), SQLITE_STATIC);
+        else
+            sqlite3_bind_null(s, 2);
+        if (sqlite3_step(s) != SQLITE_DONE)
+            d.fail();
+        sqlite3_reset(s);
+    }
+    for (const char* sql : after)
+        d.exec(sql);
+    d.exec("COMMIT");
 }
 
 } // namespace storefile

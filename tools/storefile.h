@@ -4,7 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <QByteArray>
+
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace storefile {
 
@@ -34,5 +40,20 @@ void readRows(const QString& inputName, qsizetype fieldCount,
 // names the store in the messages ("lexicon").
 void writeAtomically(const QString& outputName, const QString& what,
                      const std::function<void(const char* path)>& writeStore);
+
+// A row of one of the store's two-column tables: the table's place in `inserts` below, then its
+// code and its text (already store text), either of them Null.
+struct Row {
+    int table;
+    std::optional<std::int64_t> code;
+    std::optional<std::string> text;
+};
+
+// Writes a new store at `path`: keyed with `key` first when there is one (so every page is
+// encrypted), then in one transaction `schema`, every row through the insert statement of its
+// table, and `after` (indexes, which are built faster once than kept up to date).
+void writeStore(const char* path, const QString& outputName, const QString& what, const QByteArray& key,
+                const std::vector<const char*>& schema, const std::vector<const char*>& inserts,
+                const std::vector<Row>& rows, const std::vector<const char*>& after);
 
 } // namespace storefile
