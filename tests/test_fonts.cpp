@@ -1,7 +1,7 @@
 // The program's Malayalam font: which font a control gets, a glyph for every ML-TT code, the glyph
 // being the one the code shows, and a word's codes drawn left to right as they are stored.
 #include "fonts/fonts.h"
-#include "forms/ansi.h"
+#include "core/ansi.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
