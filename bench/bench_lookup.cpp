@@ -78,8 +78,15 @@ void lookups(int runs)
         forms::setFocus(window->Text2);
     };
 
-    const QString largest = display(bench::largestFirstLetter(db), "E");
-    timeCase(bench::LargestPrefix, runs, [&](int) { type(largest); }, typed);
+    QString largest; // found on first use: it reads the whole table
+    timeCase(
+        bench::LargestPrefix, runs,
+        [&](int) {
+            if (largest.isEmpty())
+                largest = display(bench::largestFirstLetter(db), "E");
+            type(largest);
+        },
+        typed);
     timeCase(
         bench::ThreeLetters, runs, [&](int i) { type(display(bench::storedPrefix(headword(i).stored, 3), "E")); },
         typed);

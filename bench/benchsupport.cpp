@@ -18,6 +18,13 @@
 #include <ctime>
 #include <unistd.h>
 
+// Under callgrind with --collect-atstart=no, only the timed part of each case is counted.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 namespace bench {
 
 double msSince(Clock::time_point start)
@@ -153,10 +160,12 @@ void timeCase(const char* name, int runs, int warmups, const std::function<void(
         setup(i);
         settle();
         const long long paintsBefore = paints();
+        CALLGRIND_TOGGLE_COLLECT;
         const auto start = Clock::now();
         const int listed = act(i);
         settle();
         const double t = msSince(start);
+        CALLGRIND_TOGGLE_COLLECT;
         if (i < warmups)
             continue;
         ms.add(t);

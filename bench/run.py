@@ -175,8 +175,9 @@ def main():
     idle_ours = [cases(run([first, "--idle", str(args.idle)], env)[1])["idle"][1] for _ in range(args.rounds)]
     idle_floor = [cases(run([floor, "--idle", str(args.idle)], env)[1])["idle"][1] for _ in range(args.rounds)]
     i, fi = median(idle_ours), median(idle_floor)
-    rows.append(("main window idle, movie playing (% of a core)", None, None, i, fi, "%", i / fi if fi else 0,
-                 "≤ 1 %", "ok" if i <= 1 else "MISSED"))
+    # An empty window takes next to nothing, so a ratio to it says nothing.
+    rows.append(("main window idle, movie playing (% of a core)", None, None, i, fi, "%", None, "≤ 1 %",
+                 "ok" if i <= 1 else "MISSED"))
     startups, bare = [], []
     for _ in range(2 + 20):
         startups.append(run([first, "--startup"], env)[0] * 1000)
@@ -191,8 +192,9 @@ def main():
         precision = 3 if unit == "ms" and theirs < 10 else 1
         size_text = "" if size is None else (f"{size // 1_000_000}M" if size >= 1_000_000 else f"{size // 1000}k")
         count_text = "" if count is None else f"{count:,.0f}"
+        ratio_text = "–" if ratio is None else f"{ratio:.2f}"
         print(f"| {figure} | {size_text} | {count_text} | {ours:.{precision}f} {unit} | {theirs:.{precision}f} {unit} "
-              f"| {ratio:.2f} | {goal} | {judged} |")
+              f"| {ratio_text} | {goal} | {judged} |")
     print()
     for size, (ours, theirs) in sorted(store_sizes.items()):
         print(f"store at {size:,} headwords: {ours / 2**20:.0f} MB")
