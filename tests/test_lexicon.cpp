@@ -1,4 +1,4 @@
-// The lexicon store: found beside the program, never changed, and its prefix search indexed.
+// The lexicon store: found beside the program, never changed, and every lookup answered from an index.
 #include "core/ado.h"
 #include "core/storetext.h"
 #include "forms/forms.h"
@@ -87,22 +87,49 @@ private slots:
         QCOMPARE(spoken, QStringList({"word", "null", "word"}));
     }
 
-    void englishPrefixSearchUsesItsIndex()
+    // Each lookup reads every field of its rows from an index alone, never from the table.
+    void lookupsReadOnlyIndexes_data()
     {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QStringList>("plan");
+        const QString ca = codec::EncodeWord("CA", "E") + "%";
+        QTest::newRow("English prefix") << lexicon::sql::EnglishPrefix << QVariant(ca)
+                                        << QStringList{"COVERING INDEX engllish_ENG2_CODE (ENG2>? AND ENG2<?)"};
+        QTest::newRow("meanings") << lexicon::sql::Meanings << QVariant(1)
+                                  << QStringList{"COVERING INDEX MALAYALAMs_CODE_MAL2 (CODE=?)"};
+        QTest::newRow("Malayalam search") << lexicon::sql::MalayalamSearch << QVariant(codec::EncodeWord("IN", "M"))
+                                          << QStringList{"COVERING INDEX MALAYALAMs_MAL2_CODE (MAL2=?)"};
+        QTest::newRow("reverse lookup") << lexicon::sql::ReverseLookup << QVariant(codec::EncodeWord("IN", "M"))
+                                        << QStringList{"COVERING INDEX MALAYALAMs_MAL2_CODE (MAL2=?)",
+                                                       "COVERING INDEX engllish_CODE_ENG2 (CODE=?)",
+                                                       "TEMP B-TREE FOR ORDER BY"};
+    }
+
+    void lookupsReadOnlyIndexes()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QVariant, value);
+        QFETCH(QStringList, plan);
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_exec(db, "PRAGMA case_sensitive_like = 1", nullptr, nullptr, nullptr);
-        const QByteArray plan = ("EXPLAIN QUERY PLAN " + lexicon::sql::EnglishPrefix).toUtf8();
+        const QByteArray explain = ("EXPLAIN QUERY PLAN " + statement).toUtf8();
         sqlite3_stmt* st = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(db, plan.constData(), -1, &st, nullptr), SQLITE_OK);
-        const std::string pattern = *ado::toStoreText(codec::EncodeWord("CA", "E") + "%");
-        sqlite3_bind_text(st, 1, pattern.data(), int(pattern.size()), SQLITE_TRANSIENT);
-        QString detail;
+        QCOMPARE(sqlite3_prepare_v2(db, explain.constData(), -1, &st, nullptr), SQLITE_OK);
+        const std::string text = value.typeId() == QMetaType::QString ? *ado::toStoreText(value.toString()) : "";
+        if (value.typeId() == QMetaType::QString)
+            sqlite3_bind_text(st, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_int(st, 1, value.toInt());
+        QStringList steps;
         while (sqlite3_step(st) == SQLITE_ROW)
-            detail += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
+            steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
         sqlite3_finalize(st);
         sqlite3_close(db);
-        QVERIFY2(detail.contains("USING INDEX") && detail.contains("ENG2>? AND ENG2<?"), qPrintable(detail));
+        QCOMPARE(steps.size(), plan.size());
+        for (int i = 0; i < plan.size(); ++i)
+            QVERIFY2(steps[i].endsWith(plan[i]), qPrintable(steps.join("\n")));
     }
 };
 

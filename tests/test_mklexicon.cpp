@@ -225,8 +225,8 @@ void TestMklexicon::goodFixture()
             indexes << QStringLiteral("%1(%2)").arg(QLatin1String(table), fields.join(QLatin1Char(',')));
         }
     }
-    QCOMPARE(indexes, (QSet<QString>{"engllish(ENG2)", "engllish(CODE)", "MALAYALAMs(CODE,MAL2)", "MALAYALAMs(MAL2)",
-                                     "PRONUN(CODE)"}));
+    QCOMPARE(indexes, (QSet<QString>{"engllish(ENG2,CODE)", "engllish(CODE,ENG2)", "MALAYALAMs(CODE,MAL2)",
+                                     "MALAYALAMs(MAL2,CODE)", "PRONUN(CODE)"}));
 
     // The rows, in file order, decoded as the program decodes them.
     QCOMPARE(decoded(store, "engllish", "ENG2", true),

@@ -92,10 +92,13 @@ void writeStore(const char* path, const std::vector<Row>& rows, const QString& o
                            "INSERT INTO MALAYALAMs (CODE, MAL2) VALUES (?, ?)",
                            "INSERT INTO PRONUN (CODE, PRONUN2) VALUES (?, ?)"},
                           rows,
-                          {"CREATE INDEX engllish_ENG2 ON engllish (ENG2)",
-                           "CREATE INDEX engllish_CODE ON engllish (CODE)",
+                          // Each lookup reads every field of its rows: indexes that hold every field
+                          // answer it without reading the table, page after scattered page.
+                          {"CREATE INDEX engllish_ENG2_CODE ON engllish (ENG2, CODE)",
+                           "CREATE INDEX engllish_CODE_ENG2 ON engllish (CODE, ENG2)",
                            "CREATE INDEX MALAYALAMs_CODE_MAL2 ON MALAYALAMs (CODE, MAL2)",
-                           "CREATE INDEX MALAYALAMs_MAL2 ON MALAYALAMs (MAL2)",
+                           "CREATE INDEX MALAYALAMs_MAL2_CODE ON MALAYALAMs (MAL2, CODE)",
+                           // Not covering: the pronunciations of a code come in the order they were stored.
                            "CREATE INDEX PRONUN_CODE ON PRONUN (CODE)"});
 }
 
