@@ -3,7 +3,8 @@
 // row, focus it) in a window with a full-size picture behind the lists, and a plain copy of the
 // lexicon's rows.
 //
-//   bench_floor --lookups LEXICON [--runs N]   the lookups of bench_lookup, on the same words
+//   bench_floor --lookups LEXICON [--runs N] [--only TEXT]
+//                                              the lookups of bench_lookup, on the same words
 //   bench_floor --idle SECONDS                 an empty Qt window left alone
 //   bench_floor --startup                      an empty Qt window, shown and painted, then exit
 //   bench_floor --copy LEXICON OUTPUT          the lexicon's rows copied into a new store with the
@@ -140,29 +141,30 @@ int lookups(const QString& lexicon, int runs)
         w.code = code;
         w.target = target;
     };
-    const int warmups = 3;
     auto typed = [&](int) {
         bench::pressEnter(w.box);
         return w.english->topLevelItemCount();
     };
 
-    const QByteArray largest = bench::largestFirstLetter(db) + '%';
+    QByteArray largest; // found on first use: it reads the whole table
     bench::timeCase(
-        bench::LargestPrefix, runs, warmups,
+        bench::LargestPrefix, runs,
         [&](int) {
+            if (largest.isEmpty())
+                largest = bench::largestFirstLetter(db) + '%';
             ask(prefix, largest, 0, w.english);
             w.box->setFocus();
         },
         typed);
     bench::timeCase(
-        bench::ThreeLetters, runs, warmups,
+        bench::ThreeLetters, runs,
         [&](int i) {
             ask(prefix, bench::storedPrefix(headword(i).stored, 3) + '%', 0, w.english);
             w.box->setFocus();
         },
         typed);
     bench::timeCase(
-        bench::Meanings, runs, warmups,
+        bench::Meanings, runs,
         [&](int i) {
             ask(prefix, headword(i).stored + '%', 0, w.english);
             w.box->setFocus();
@@ -174,7 +176,7 @@ int lookups(const QString& lexicon, int runs)
             return w.malayalam->topLevelItemCount();
         });
     bench::timeCase(
-        bench::MalayalamSearch, runs, warmups,
+        bench::MalayalamSearch, runs,
         [&](int i) {
             ask(search, word(i).stored, 0, w.malayalam);
             w.box->setFocus();
@@ -184,7 +186,7 @@ int lookups(const QString& lexicon, int runs)
             return w.malayalam->topLevelItemCount();
         });
     bench::timeCase(
-        bench::ReverseLookup, runs, warmups,
+        bench::ReverseLookup, runs,
         [&](int i) {
             ask(search, word(i).stored, 0, w.malayalam);
             w.box->setFocus();
@@ -289,5 +291,6 @@ int main(int argc, char** argv)
                              "--copy LEXICON OUTPUT\n");
         return 2;
     }
+    bench::onlyCases(bench::argText(argc, argv, "--only"));
     return lookups(lexicon, bench::argValue(argc, argv, "--runs", 30));
 }

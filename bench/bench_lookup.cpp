@@ -46,15 +46,6 @@ void answerEveryBox()
     });
 }
 
-// Only the cases whose name holds this text (--only), e.g. to profile one of them.
-QString onlyCases;
-
-void timeCase(const char* name, int runs, const std::function<void(int)>& setup, const std::function<int(int)>& act)
-{
-    if (onlyCases.isEmpty() || QString::fromLatin1(name).contains(onlyCases, Qt::CaseInsensitive))
-        bench::timeCase(name, runs, 3, setup, act);
-}
-
 void lookups(int runs)
 {
     // The floor has no movie; a frame falling due would only blur the figures.
@@ -79,7 +70,7 @@ void lookups(int runs)
     };
 
     QString largest; // found on first use: it reads the whole table
-    timeCase(
+    bench::timeCase(
         bench::LargestPrefix, runs,
         [&](int) {
             if (largest.isEmpty())
@@ -87,10 +78,10 @@ void lookups(int runs)
             type(largest);
         },
         typed);
-    timeCase(
+    bench::timeCase(
         bench::ThreeLetters, runs, [&](int i) { type(display(bench::storedPrefix(headword(i).stored, 3), "E")); },
         typed);
-    timeCase(
+    bench::timeCase(
         bench::Meanings, runs,
         [&](int i) {
             type(display(headword(i).stored, "E"));
@@ -100,11 +91,11 @@ void lookups(int runs)
             bench::pressEnter(window->ListView2);
             return window->ListView1->ListItems().Count();
         });
-    timeCase(bench::MalayalamSearch, runs, searchMalayalam, [&](int) {
+    bench::timeCase(bench::MalayalamSearch, runs, searchMalayalam, [&](int) {
         bench::pressEnter(window->Text2);
         return window->ListView1->ListItems().Count();
     });
-    timeCase(
+    bench::timeCase(
         bench::ReverseLookup, runs,
         [&](int i) {
             searchMalayalam(i);
@@ -147,7 +138,7 @@ int main(int argc, char** argv)
     if (bench::hasArg(argc, argv, "--idle"))
         bench::reportIdle(bench::argValue(argc, argv, "--idle", 10));
     else {
-        onlyCases = bench::argText(argc, argv, "--only");
+        bench::onlyCases(bench::argText(argc, argv, "--only"));
         lookups(bench::argValue(argc, argv, "--runs", 30));
     }
     std::fflush(stdout);

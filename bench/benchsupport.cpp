@@ -150,9 +150,20 @@ long long paints()
     return counter().paints;
 }
 
-void timeCase(const char* name, int runs, int warmups, const std::function<void(int)>& setup,
-              const std::function<int(int)>& act)
+namespace {
+QString only;
+}
+
+void onlyCases(const QString& text)
 {
+    only = text;
+}
+
+void timeCase(const char* name, int runs, const std::function<void(int)>& setup, const std::function<int(int)>& act)
+{
+    if (!QString::fromLatin1(name).contains(only, Qt::CaseInsensitive))
+        return;
+    const int warmups = 3;
     Sample ms;
     std::vector<int> rows;
     long long painted = 0;

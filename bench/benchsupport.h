@@ -53,11 +53,13 @@ void settle();
 // Paint events delivered since the program started.
 long long paints();
 
+// Runs only the cases whose name holds this text (--only), e.g. to profile one of them.
+void onlyCases(const QString& text);
+
 // One timed case: `setup(i)` untimed, then Enter through `act(i)`, which returns the rows listed;
 // the clock stops once the window has settled. Prints "case<TAB>name<TAB>rows<TAB>median ms<TAB>
-// paints" after `warmups` untimed rounds and `runs` timed ones.
-void timeCase(const char* name, int runs, int warmups, const std::function<void(int)>& setup,
-              const std::function<int(int)>& act);
+// paints" after 3 untimed rounds and `runs` timed ones.
+void timeCase(const char* name, int runs, const std::function<void(int)>& setup, const std::function<int(int)>& act);
 
 // With the window up, the share of one core the program takes while the event loop runs on its own
 // for `seconds`; prints "idle<TAB>percent".

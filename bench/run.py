@@ -111,7 +111,10 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--runs", type=int, default=30)
     parser.add_argument("--idle", type=int, default=5, help="seconds of each idle measurement")
+    parser.add_argument("--figures", default="builder,lookups,idle,startup",
+                        help="which figures to measure (the stores are built in any case)")
     args = parser.parse_args()
+    figures = set(args.figures.split(","))
 
     build = os.path.abspath(args.build_dir)
     builder = os.path.join(build, "vocara-mklexicon")
@@ -138,31 +141,32 @@ def main():
 
         # The builder, beside the same rows copied by SQLite alone.
         built, copies = [], []
-        for _ in range(args.rounds):
+        for _ in range(args.rounds if "builder" in figures else 1):
             built.append(run_measured([builder, source, store]))
             copies.append(run_measured([floor, "--copy", store, copied]))
-        store_sizes[size] = (os.path.getsize(store), os.path.getsize(copied))
+        store_sizes[size] = os.path.getsize(store)
         os.remove(copied)
         t, f = median([b[0] for b in built]), median([c[0] for c in copies])
         peak, floor_peak = max(b[1] for b in built), max(c[1] for c in copies)
-        rows.append(("builder time", size, None, t, f, "s", t / f,
-                     "≤ 2× floor" if size == GOAL_SIZE else "", ("ok" if t / f <= 2 else "MISSED")
-                     if size == GOAL_SIZE else ""))
-        rows.append(("builder peak memory", size, None, peak, floor_peak, "MB", peak / floor_peak,
-                     "≤ 64 MB" if size == GOAL_SIZE else "", ("ok" if peak <= 64 else "MISSED")
-                     if size == GOAL_SIZE else ""))
+        if "builder" in figures:
+            rows.append(("builder time", size, None, t, f, "s", t / f,
+                         "≤ 2× floor" if size == GOAL_SIZE else "", ("ok" if t / f <= 2 else "MISSED")
+                         if size == GOAL_SIZE else ""))
+            rows.append(("builder peak memory", size, None, peak, floor_peak, "MB", peak / floor_peak,
+                         "≤ 64 MB" if size == GOAL_SIZE else "", ("ok" if peak <= 64 else "MISSED")
+                         if size == GOAL_SIZE else ""))
 
         # The lookups: the program reads the lexicon beside itself.
         here = os.path.join(folder, "bench_lookup")
         shutil.copy2(lookup, here)
         lookup_dirs[size] = here
         ours, theirs = {}, {}
-        for _ in range(args.rounds):
+        for _ in range(args.rounds if "lookups" in figures else 0):
             for name, value in cases(run([here, "--runs", str(args.runs)], env)[1]).items():
                 ours.setdefault(name, []).append(value)
             for name, value in cases(run([floor, "--lookups", store, "--runs", str(args.runs)], env)[1]).items():
                 theirs.setdefault(name, []).append(value)
-        for name in CASES:
+        for name in CASES if "lookups" in figures else []:
             ms = median([v[1] for v in ours.get(name, [])])
             floor_ms = median([v[1] for v in theirs.get(name, [])])
             count = median([v[0] for v in theirs.get(name, [])])
@@ -172,19 +176,21 @@ def main():
 
     # Idle load and start-up, on the first lexicon (neither depends on its size).
     first = lookup_dirs[min(lookup_dirs)]
-    idle_ours = [cases(run([first, "--idle", str(args.idle)], env)[1])["idle"][1] for _ in range(args.rounds)]
-    idle_floor = [cases(run([floor, "--idle", str(args.idle)], env)[1])["idle"][1] for _ in range(args.rounds)]
-    i, fi = median(idle_ours), median(idle_floor)
-    # An empty window takes next to nothing, so a ratio to it says nothing.
-    rows.append(("main window idle, movie playing (% of a core)", None, None, i, fi, "%", None, "≤ 1 %",
-                 "ok" if i <= 1 else "MISSED"))
-    startups, bare = [], []
-    for _ in range(2 + 20):
-        startups.append(run([first, "--startup"], env)[0] * 1000)
-        bare.append(run([floor, "--startup"], env)[0] * 1000)
-    s, b = median(startups[2:]), median(bare[2:])
-    rows.append(("start-up to shown (empty Qt window as floor)", None, None, s, b, "ms", s / b, "≤ 2.5× floor",
-                 "ok" if s / b <= 2.5 else "MISSED"))
+    if "idle" in figures:
+        idle_ours = [cases(run([first, "--idle", str(args.idle)], env)[1])["idle"][1] for _ in range(args.rounds)]
+        idle_floor = [cases(run([floor, "--idle", str(args.idle)], env)[1])["idle"][1] for _ in range(args.rounds)]
+        i, fi = median(idle_ours), median(idle_floor)
+        # An empty window takes next to nothing, so a ratio to it says nothing.
+        rows.append(("main window idle, movie playing (% of a core)", None, None, i, fi, "%", None, "≤ 1 %",
+                     "ok" if i <= 1 else "MISSED"))
+    if "startup" in figures:
+        startups, bare = [], []
+        for _ in range(2 + 20):  # the first two fill the file cache
+            startups.append(run([first, "--startup"], env)[0] * 1000)
+            bare.append(run([floor, "--startup"], env)[0] * 1000)
+        s, b = median(startups[2:]), median(bare[2:])
+        rows.append(("start-up to shown (empty Qt window as floor)", None, None, s, b, "ms", s / b, "≤ 2.5× floor",
+                     "ok" if s / b <= 2.5 else "MISSED"))
 
     print(f"| figure | headwords | rows | Vocara | floor | Vocara / floor | goal | |")
     print(f"|---|---:|---:|---:|---:|---:|---|---|")
@@ -196,8 +202,8 @@ def main():
         print(f"| {figure} | {size_text} | {count_text} | {ours:.{precision}f} {unit} | {theirs:.{precision}f} {unit} "
               f"| {ratio_text} | {goal} | {judged} |")
     print()
-    for size, (ours, theirs) in sorted(store_sizes.items()):
-        print(f"store at {size:,} headwords: {ours / 2**20:.0f} MB")
+    for size, bytes in sorted(store_sizes.items()):
+        print(f"store at {size:,} headwords: {bytes / 2**20:.0f} MB")
     print(f"({args.rounds} rounds, {args.runs} lookups a case each; {os.cpu_count()} cores; "
           f"{time.monotonic() - started:.0f} s in all)")
 

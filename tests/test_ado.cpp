@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace {
 
 using testsupport::codes;
@@ -169,6 +171,20 @@ private slots:
         QCOMPARE(rs.State(), int(ado::adStateClosed));
         rs.Open("SELECT * FROM words WHERE CODE = ?", {1});
         QCOMPARE(rs.RecordCount(), 1);
+    }
+
+    void aStatementThatFailedRunsAgain()
+    {
+        // Statements are kept between opens: one that failed, binding or stepping, serves the next as new.
+        const QString sql = "SELECT abs(?) AS n FROM words WHERE CODE = 1";
+        QVERIFY_THROWS_EXCEPTION(ado::Error, rs.Open(sql, {1, 2}));
+        QVERIFY_THROWS_EXCEPTION(ado::Error, rs.Open(sql, {std::numeric_limits<qlonglong>::min()}));
+        QCOMPARE(rs.State(), int(ado::adStateClosed));
+        rs.Open(sql, {-5});
+        QCOMPARE(rs.Fields("n").Value.toInt(), 5);
+        rs.Close();
+        rs.Open(sql, {7});
+        QCOMPARE(rs.Fields("n").Value.toInt(), 7);
     }
 
     void nothingIsWritten()

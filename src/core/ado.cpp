@@ -14,6 +14,20 @@ struct Statement {
     ~Statement() { sqlite3_finalize(s); }
 };
 
+// Leaves a kept statement ready for its next run, however this one ends.
+struct Rewind {
+    sqlite3_stmt* s;
+    ~Rewind()
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+// The program runs a handful of statements; a caller that builds many from changing text only
+// starts the cache afresh.
+constexpr size_t KeptStatements = 16;
+
 QString lastError(sqlite3* db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
@@ -80,7 +94,32 @@ QString quoteValue(const QString& value)
 // ---- Connection ------------------------------------------------------------------------------
 Connection::~Connection()
 {
+    forget();
     sqlite3_close(db);
+}
+
+void Connection::forget()
+{
+    for (const Kept& k : kept)
+        sqlite3_finalize(k.statement);
+    kept.clear();
+}
+
+sqlite3_stmt* Connection::prepared(const QString& source)
+{
+    for (const Kept& k : kept)
+        if (k.source == source)
+            return k.statement;
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = source.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        throw Error(QStringLiteral("The statement was rejected: %1").arg(lastError(db)).toStdString());
+    }
+    if (kept.size() >= KeptStatements)
+        forget();
+    kept.push_back({source, s});
+    return s;
 }
 
 void Connection::Open(const QString& connectionText, const QString&, const QString&, int)
@@ -99,8 +138,10 @@ void Connection::Open(const QString& connectionText, const QString&, const QStri
         throw Error(QStringLiteral("%1: the file cannot be read.").arg(file).toStdString());
 
     sqlite3* handle = nullptr;
-    // Read-only, and never created: the program must not change or make a store.
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    // Read-only, and never created: the program must not change or make a store. A connection is
+    // used by one thread only, so SQLite need not lock it on every call.
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](const QString& why) {
         sqlite3_close(handle);
         throw Error(QStringLiteral("%1: %2").arg(file, why).toStdString());
@@ -147,10 +188,7 @@ void Recordset::Open(const QString& source, const QVariantList& parameters, int,
     if (!connection || !connection->isOpen())
         throw Error("The recordset has no open connection.");
     sqlite3* db = connection->handle();
-    Statement st;
-    const QByteArray sql = source.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st.s, nullptr) != SQLITE_OK)
-        throw Error(QStringLiteral("The statement was rejected: %1").arg(lastError(db)).toStdString());
+    const Rewind st{connection->prepared(source)};
     if (sqlite3_bind_parameter_count(st.s) != parameters.size())
         throw Error("The statement's parameters do not match the values given.");
     for (int i = 0; i < parameters.size(); ++i) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ado {
 
@@ -51,6 +52,16 @@ public:
     QString file() const { return path; }
 
 private:
+    friend class Recordset;
+    // The statement for `source`, prepared on first use and kept: preparing costs more than
+    // running a short lookup.
+    sqlite3_stmt* prepared(const QString& source);
+    void forget();
+    struct Kept {
+        QString source;
+        sqlite3_stmt* statement;
+    };
+    std::vector<Kept> kept;
     sqlite3* db = nullptr;
     QString path;
 };
