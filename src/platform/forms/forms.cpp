@@ -404,8 +404,12 @@ void stack(std::initializer_list<QWidget*> frontToBack)
 
 void setTabOrder(std::initializer_list<QWidget*> order)
 {
+    // Only the controls that take the focus are linked: Qt drops a link to a pane or a label, and the
+    // control beyond it would keep the place it had from its creation.
     QWidget* previous = nullptr;
     for (QWidget* w : order) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
         if (previous)
             QWidget::setTabOrder(previous, w);
         previous = w;

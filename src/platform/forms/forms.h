@@ -87,8 +87,8 @@ int indexOf(const QWidget* control);
 // Front to back: the first is drawn over the others.
 void stack(std::initializer_list<QWidget*> frontToBack);
 
-// One tab order per window, first to last. Hidden, disabled and non-focusable controls are passed
-// over by the Tab key.
+// One tab order per window, first to last, across its panes. Panes, labels and pictures in it are
+// passed over, and so are hidden and disabled controls when the Tab key moves.
 void setTabOrder(std::initializer_list<QWidget*> order);
 
 // Shows or hides a control. A control hidden while it holds the focus hands the focus to its
