@@ -139,7 +139,10 @@ private slots:
             {true, true, "ShockwaveFlash2", "Text1", "ListView1"},
         };
         for (const auto& r : rows) {
-            const char* shown = r.headwords ? (r.meanings ? "both lists" : "ListView2") : (r.meanings ? "ListView1" : "no list");
+            const char* shown = r.headwords && r.meanings ? "both lists"
+                              : r.headwords               ? "ListView2"
+                              : r.meanings                ? "ListView1"
+                                                          : "no list";
             QTest::addRow("%s, Tab from %s", shown, r.start) << r.headwords << r.meanings << r.start << false << r.next;
             QTest::addRow("%s, Shift+Tab from %s", shown, r.start)
                 << r.headwords << r.meanings << r.start << true << r.previous;

@@ -2,6 +2,7 @@
 // English headwords; then the whole road both ways.
 #include "forms/ansi.h"
 #include "forms/forms.h"
+#include "keypad/frmlanguage.h"
 #include "listview/listview.h"
 #include "lookup/form1.h"
 #include "testsupport.h"
@@ -374,6 +375,37 @@ private slots:
             QTest::mouseClick(main->Command5, Qt::LeftButton);
         QVERIFY(!main->ListView1->isVisible());
         QCOMPARE(main->ListView1->ListItems().Count(), 1);
+    }
+
+    void theListHidesWhenTheFocusComesBackFromTheKeypadElsewhere_data()
+    {
+        QTest::addColumn<bool>("clickText1"); // or the main window comes back as it was
+        QTest::newRow("click on Text1") << true;
+        QTest::newRow("back to the list") << false;
+    }
+    void theListHidesWhenTheFocusComesBackFromTheKeypadElsewhere()
+    {
+        QFETCH(bool, clickText1);
+        QTest::mouseClick(main->Command5, Qt::LeftButton);
+        auto* keypad = forms::Find<keypad::FrmLanguage>();
+        QVERIFY(keypad);
+        forms::setFocus(main->Text2);
+        searchMalayalam(u("വീട്"));
+        QVERIFY(testsupport::focused(main->ListView1));
+
+        QTest::mouseClick(testsupport::control(keypad, "Command1", 1), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(keypad));
+        QVERIFY(main->ListView1->isVisible()); // the window lost the activation, not the list its focus
+        if (clickText1)
+            QTest::mouseClick(main->Text1, Qt::LeftButton);
+        // The main window comes to the front as a window manager brings it on a click.
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QWidget* expected = clickText1 ? static_cast<QWidget*>(main->Text1) : main->ListView1;
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+        QCOMPARE(main->ListView1->isVisible(), !clickText1);
+        // Text1's got-focus reaction ran too: it emptied the Malayalam box.
+        QCOMPARE(main->Text2->text().isEmpty(), clickText1);
     }
 
     void theWholeRoadBothWays()

@@ -564,6 +564,19 @@ void Form::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+void Form::changeEvent(QEvent* e)
+{
+    // A click in a window that is not active moves its focus without a focus-out; the control that
+    // had the focus learns of it here, before the new one gets its focus-in.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && active && active != focusWidget()) {
+        QWidget* previous = active;
+        active = nullptr;
+        if (auto& events = on(previous); events.LostFocus)
+            events.LostFocus();
+    }
+    QWidget::changeEvent(e);
+}
+
 namespace detail {
 
 Form* find(std::type_index type)
