@@ -218,8 +218,8 @@ private slots:
 
     void theHighlightedHeadwordIsTheOneChosen_data()
     {
-        QTest::addColumn<QTestEventList>("keys");
         QTest::addColumn<QString>("clicked"); // a headword clicked after the keys, or none
+        QTest::addColumn<QTestEventList>("keys");
         QTest::addColumn<QString>("headword");
         const auto keys = [](std::initializer_list<Qt::Key> list) {
             QTestEventList events;
@@ -230,21 +230,21 @@ private slots:
         QTestEventList typed;
         typed.addKeyClicks("CART");
         const Qt::Key down = Qt::Key_Down;
-        QTest::newRow("no key") << QTestEventList() << "" << "CA";
-        QTest::newRow("Down 4") << keys({down, down, down, down}) << "" << "CAT";
-        QTest::newRow("Down past the end") << keys({down, down, down, down, down, down}) << "" << "CAT";
-        QTest::newRow("Down 3, Up") << keys({down, down, down, Qt::Key_Up}) << "" << "CARD";
-        QTest::newRow("End, Home") << keys({Qt::Key_End, Qt::Key_Home}) << "" << "CA";
-        QTest::newRow("Page Down") << keys({Qt::Key_PageDown}) << "" << "CAT";
-        QTest::newRow("End, Page Up") << keys({Qt::Key_End, Qt::Key_PageUp}) << "" << "CA";
-        QTest::newRow("typing a headword") << typed << "" << "CART";
-        QTest::newRow("click") << QTestEventList() << "CARD" << "CARD";
-        QTest::newRow("Down, click") << keys({down}) << "CART" << "CART";
+        QTest::newRow("no key") << "" << QTestEventList() << "CA";
+        QTest::newRow("Down 4") << "" << keys({down, down, down, down}) << "CAT";
+        QTest::newRow("Down past the end") << "" << keys({down, down, down, down, down, down}) << "CAT";
+        QTest::newRow("Down 3, Up") << "" << keys({down, down, down, Qt::Key_Up}) << "CARD";
+        QTest::newRow("End, Home") << "" << keys({Qt::Key_End, Qt::Key_Home}) << "CA";
+        QTest::newRow("Page Down") << "" << keys({Qt::Key_PageDown}) << "CAT";
+        QTest::newRow("End, Page Up") << "" << keys({Qt::Key_End, Qt::Key_PageUp}) << "CA";
+        QTest::newRow("typing a headword") << "" << typed << "CART";
+        QTest::newRow("click") << "CARD" << QTestEventList() << "CARD";
+        QTest::newRow("Down, click") << "CART" << keys({down}) << "CART";
     }
     void theHighlightedHeadwordIsTheOneChosen()
     {
-        QFETCH(QTestEventList, keys);
         QFETCH(QString, clicked);
+        QFETCH(QTestEventList, keys);
         QFETCH(QString, headword);
         search("c");
         const QStringList headwords = testsupport::column(main->ListView2, 1);

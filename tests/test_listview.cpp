@@ -143,8 +143,8 @@ private slots:
             QTest::addRow("%s: End, Page Up", layout) << codeFirst << endPageUp << 0 << none << 1;
             QTest::addRow("%s: typing C", layout) << codeFirst << typed("C") << 0 << none << 3;
             QTest::addRow("%s: typing CI", layout) << codeFirst << typed("CI") << 0 << none << 4;
-            QTest::addRow("%s: typing a letter no word begins with", layout) << codeFirst << typed("Z") << 0 << none
-                                                                             << 1;
+            QTest::addRow("%s: typing a letter no word begins with", layout)
+                << codeFirst << typed("Z") << 0 << none << 1;
             QTest::addRow("%s: click", layout) << codeFirst << none << 5 << none << 5;
             QTest::addRow("%s: Down 2, click", layout) << codeFirst << keys(Qt::Key_Down, 2) << 1 << none << 1;
             QTest::addRow("%s: click, Down", layout) << codeFirst << none << 5 << keys(Qt::Key_Down) << 6;
