@@ -21,7 +21,7 @@ public:
                                       {{QStringLiteral("Code"), 0}, {QStringLiteral("English Word"), 10000}},
                                       QFont(), {}, Qt::white);
         // The other layout: the word first, the code in a hidden second column.
-        words = new listview::ListView(pane, QStringLiteral("ListView2"), {0, 400, 6000, 3000},
+        words = new listview::ListView(pane, QStringLiteral("Words"), {0, 400, 6000, 3000},
                                        {{QStringLiteral("N"), 10000}, {QString(), 0}}, QFont(), {}, Qt::white);
         words->hide();
         forms::setTabOrder({box, list, words});

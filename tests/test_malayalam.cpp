@@ -389,7 +389,6 @@ private slots:
         QTest::mouseClick(main->Command5, Qt::LeftButton);
         auto* keypad = forms::Find<keypad::FrmLanguage>();
         QVERIFY(keypad);
-        forms::setFocus(main->Text2);
         searchMalayalam(u("വീട്"));
         QVERIFY(testsupport::focused(main->ListView1));
 
