@@ -291,9 +291,22 @@ W* make(QWidget* container, const QString& name, Rect r)
 
 } // namespace
 
+namespace {
+// A pane shows no focus of its own, so taking or losing it (when a control in it is hidden) must
+// not repaint the pane and everything in it.
+class Pane : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
+};
+} // namespace
+
 QWidget* Frame(QWidget* container, const QString& name, Rect r, const QColor& back)
 {
-    auto* f = make<QFrame>(container, name, r);
+    auto* f = make<Pane>(container, name, r);
     f->setFrameShape(QFrame::NoFrame);
     f->setFocusPolicy(Qt::NoFocus);
     setColors(f, {}, back);
