@@ -115,7 +115,8 @@ ListView::ListView(QWidget* container, const QString& name, forms::Rect r, const
 
 void ListView::queueFlush()
 {
-    if (flushQueued)
+    // A hidden list catches up when it is shown.
+    if (flushQueued || isHidden())
         return;
     flushQueued = true;
     QTimer::singleShot(0, this, [this] { flush(); });
@@ -129,6 +130,15 @@ void ListView::flush()
     // The first item added to an empty list is its selected item.
     if (wasEmpty && model_->published > 0)
         select(0);
+}
+
+void ListView::setVisible(bool visible)
+{
+    if (visible && isHidden()) {
+        flush();
+        executeDelayedItemsLayout();
+    }
+    QTreeView::setVisible(visible);
 }
 
 void ListView::select(int row)

@@ -80,6 +80,9 @@ public:
     // The view catches up with the items added so far.
     void flush();
 
+    // A hidden list is filled and its first item selected before it shows, so it lays out once.
+    void setVisible(bool visible) override;
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
