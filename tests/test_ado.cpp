@@ -143,6 +143,21 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ado::Error, rs.Fields("MEANING"));
     }
 
+    void wholeNumbersReadAsText_data()
+    {
+        QTest::addColumn<qlonglong>("number");
+        for (const qlonglong n : {0LL, 7LL, -42LL, 2147483647LL, std::numeric_limits<qlonglong>::max(),
+                                  std::numeric_limits<qlonglong>::min()})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+
+    void wholeNumbersReadAsText()
+    {
+        QFETCH(qlonglong, number);
+        rs.Open("SELECT ? AS n", {number});
+        QCOMPARE(rs.Fields("n").text(), QString::number(number));
+    }
+
     void nullsReadAsEmptyText()
     {
         rs.Open("SELECT * FROM words WHERE CODE IS NULL OR WORD IS NULL ORDER BY CODE");

@@ -310,9 +310,21 @@ void Recordset::MoveFirst()
 
 QString Field::text() const
 {
-    // Entry codes are read as text row after row: format them without QVariant's conversion.
-    if (Value.typeId() == QMetaType::LongLong)
-        return QString::number(Value.toLongLong());
+    // Entry codes are read as text row after row, by the ten thousand in a long list: format them
+    // here, without the locale machinery behind QString::number.
+    if (Value.typeId() == QMetaType::LongLong) {
+        const qlonglong n = Value.toLongLong();
+        unsigned long long rest = n < 0 ? 0 - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+        char16_t digits[21];
+        int first = 21;
+        do {
+            digits[--first] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest);
+        if (n < 0)
+            digits[--first] = u'-';
+        return QString(reinterpret_cast<const QChar*>(digits + first), 21 - first);
+    }
     return Value.toString();
 }
 

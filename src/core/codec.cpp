@@ -2,6 +2,7 @@
 
 #include "core/ansi.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -66,41 +67,60 @@ void appendShifted(QString& out, QChar c, int by, Mode mode, const char* verb)
 
 namespace {
 
-// One pass over the text: each character's code is shifted by `by`, or stands for a letter pair.
-// Fails through the slow path, which names the character, so no partial result escapes.
+int offset(Mode m, bool encoding)
+{
+    return m == Mode::English ? (encoding ? EnglishOffset : -EnglishOffset)
+                              : (encoding ? -MalayalamOffset : MalayalamOffset);
+}
+
+// The codec converts each character on its own, so what a mode does to all 256 codes fits in one
+// table: long result lists are decoded by the thousand rows.
+constexpr char16_t Fails = 0xFFFF; // no code stands for it
+using Table = std::array<char16_t, 256>;
+
+Table makeTable(Mode m, bool encoding)
+{
+    Table t;
+    for (int code = 0; code < 256; ++code) {
+        const QChar c = ansi::chr(code);
+        const int shifted = code + offset(m, encoding);
+        t[code] = shifted >= 0 && shifted <= 255 ? ansi::chr(shifted).unicode() : Fails;
+        if (m == Mode::English) {
+            if (encoding && c == FirstLetter)
+                t[code] = FirstMark;
+            else if (encoding && c == SecondLetter)
+                t[code] = SecondMark;
+            else if (!encoding && c == FirstMark)
+                t[code] = FirstLetter;
+            else if (!encoding && c == SecondMark)
+                t[code] = SecondLetter;
+        }
+    }
+    return t;
+}
+
+const Table& table(Mode m, bool encoding)
+{
+    static const std::array<Table, 4> tables = {makeTable(Mode::English, true), makeTable(Mode::English, false),
+                                                makeTable(Mode::Malayalam, true), makeTable(Mode::Malayalam, false)};
+    return tables[(m == Mode::Malayalam ? 2 : 0) + (encoding ? 0 : 1)];
+}
+
+// One pass over the text. Fails through the slow path, which names the character, so no partial
+// result escapes.
 QString convert(const QString& text, Mode m, bool encoding)
 {
-    const int by = m == Mode::English ? (encoding ? EnglishOffset : -EnglishOffset)
-                                      : (encoding ? -MalayalamOffset : MalayalamOffset);
-    const char* verb = encoding ? "encode" : "decode";
+    const Table& t = table(m, encoding);
     QString out(text.size(), Qt::Uninitialized);
     QChar* o = out.data();
     for (QChar c : text) {
-        if (m == Mode::English) {
-            if (encoding && c == FirstLetter) {
-                *o++ = QChar(FirstMark);
-                continue;
-            }
-            if (encoding && c == SecondLetter) {
-                *o++ = QChar(SecondMark);
-                continue;
-            }
-            if (!encoding && c == FirstMark) {
-                *o++ = QChar(FirstLetter);
-                continue;
-            }
-            if (!encoding && c == SecondMark) {
-                *o++ = QChar(SecondLetter);
-                continue;
-            }
-        }
         const auto code = ansi::code(c);
-        const int shifted = code ? *code + by : -1;
-        if (!code || shifted < 0 || shifted > 255) {
+        const char16_t to = code ? t[*code] : Fails;
+        if (to == Fails) {
             QString ignored;
-            appendShifted(ignored, c, by, m, verb); // throws with the reason
+            appendShifted(ignored, c, offset(m, encoding), m, encoding ? "encode" : "decode"); // throws
         }
-        *o++ = ansi::chr(shifted);
+        *o++ = QChar(to);
     }
     return out;
 }

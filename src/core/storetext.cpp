@@ -2,6 +2,8 @@
 
 #include "core/ansi.h"
 
+#include <array>
+
 namespace ado {
 
 std::optional<std::string> toStoreText(const QString& text)
@@ -23,10 +25,28 @@ std::optional<std::string> toStoreText(const QString& text)
     return out;
 }
 
+namespace {
+
+// The characters of codes 0x80-0xFF, where the code page leaves Latin-1; codes below stand for
+// themselves. Stored English words are mostly such codes.
+const std::array<QChar, 128>& upperHalf()
+{
+    static const auto table = [] {
+        std::array<QChar, 128> t;
+        for (int i = 0; i < 128; ++i)
+            t[i] = ansi::chr(0x80 + i);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 QString fromStoreText(const char* utf8, int bytes)
 {
     // The common case in one pass: every character one or two bytes long, so a code 0-255.
     {
+        const auto& high = upperHalf();
         QString text(bytes, Qt::Uninitialized);
         QChar* out = text.data();
         int n = 0;
@@ -34,10 +54,10 @@ QString fromStoreText(const char* utf8, int bytes)
         for (int i = 0; i < bytes; ++i) {
             const auto b = static_cast<unsigned char>(utf8[i]);
             if (b < 0x80) {
-                out[n++] = ansi::chr(b);
+                out[n++] = QChar(char16_t(b));
             } else if ((b == 0xC2 || b == 0xC3) && i + 1 < bytes
                        && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-                out[n++] = ansi::chr(((b & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+                out[n++] = high[((b & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F)) - 0x80];
             } else {
                 plain = false;
                 break;
