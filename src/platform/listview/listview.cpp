@@ -6,21 +6,14 @@
 
 namespace listview {
 
-// Rows nearly always carry one sub-item, so the first is kept beside the text, not in a list.
+// Rows nearly always carry one sub-item, so the first is kept beside the text, not in a list. Both
+// are kept as a place in the model's one run of characters: a list of thousands of rows is then a
+// few blocks of memory, not two for each row, and emptying it frees them at once.
 struct Row {
-    QString text;
-    QString first;
+    int text = 0, textSize = 0;
+    int first = 0, firstSize = 0;
     QStringList more;
     int subItems = 0;
-
-    QString sub(int i) const { return i == 1 ? first : more.value(i - 2); } // i from 1
-    void add(const QString& t)
-    {
-        if (subItems++ == 0)
-            first = t;
-        else
-            more.append(t);
-    }
 };
 
 class ListView::Model : public QAbstractTableModel {
@@ -28,8 +21,30 @@ public:
     Model(QObject* parent, QStringList headers) : QAbstractTableModel(parent), headers(std::move(headers)) {}
 
     std::vector<Row> rows;
+    QString chars; // the rows' texts and first sub-items
     int published = 0; // rows the view has been told of
     QStringList headers;
+
+    QString text(const Row& r) const { return QString(chars.constData() + r.text, r.textSize); }
+    QString sub(const Row& r, int i) const // i from 1
+    {
+        return i == 1 ? QString(chars.constData() + r.first, r.firstSize) : r.more.value(i - 2);
+    }
+    void add(const QString& t)
+    {
+        rows.push_back({int(chars.size()), int(t.size()), 0, 0, {}, 0});
+        chars.append(t);
+    }
+    void addSub(Row& r, const QString& t)
+    {
+        if (r.subItems++ == 0) {
+            r.first = int(chars.size());
+            r.firstSize = int(t.size());
+            chars.append(t);
+        } else {
+            r.more.append(t);
+        }
+    }
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : published; }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(headers.size()); }
@@ -40,8 +55,8 @@ public:
             return {};
         const Row& r = rows[index.row()];
         if (index.column() == 0)
-            return r.text;
-        return index.column() <= r.subItems ? r.sub(index.column()) : QString();
+            return text(r);
+        return index.column() <= r.subItems ? sub(r, index.column()) : QString();
     }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
@@ -55,6 +70,7 @@ public:
     {
         beginResetModel();
         rows.clear();
+        chars.truncate(0);
         published = 0;
         endResetModel();
     }
@@ -176,10 +192,9 @@ void ListItems::Clear()
 
 ListItem ListItems::Add(const QString& text)
 {
-    auto& rows = view->model_->rows;
-    rows.push_back({text, {}, {}, 0});
+    view->model_->add(text);
     view->queueFlush();
-    return ListItem(view, int(rows.size()) - 1);
+    return ListItem(view, int(view->model_->rows.size()) - 1);
 }
 
 int ListItems::Count() const
@@ -195,7 +210,7 @@ ListItem ListItems::operator()(int position) const
 
 QString ListItem::Text() const
 {
-    return view->model_->rows[row].text;
+    return view->model_->text(view->model_->rows[row]);
 }
 
 void ListItem::setSelected(bool selected)
@@ -221,14 +236,14 @@ void ListItem::EnsureVisible()
 
 void ListSubItems::Add(const QString& text)
 {
-    view->model_->rows[row].add(text);
+    view->model_->addSub(view->model_->rows[row], text);
     view->model_->changed(row);
 }
 
 QString ListSubItems::Text(int index) const
 {
     const Row& r = view->model_->rows[row];
-    return index >= 1 && index <= r.subItems ? r.sub(index) : QString();
+    return index >= 1 && index <= r.subItems ? view->model_->sub(r, index) : QString();
 }
 
 int ListSubItems::Count() const
