@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace listview {
@@ -126,6 +127,10 @@ ListView::ListView(QWidget* container, const QString& name, forms::Rect r, const
             setColumnWidth(i, forms::px(columns[i].widthTwips));
     }
     forms::setColors(this, fore, back);
+    // A scroll bar covers itself whole. Said so, a list that shows paints its scroll bar once, not
+    // a second time for the strip behind it; the scroll bar is the dearest part of a short list.
+    horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip(toolTip);
 }
 
