@@ -43,7 +43,9 @@ const char* const fixture = "E\t1\tHOUSE\nM\t1\tവീട്\nP\t1\tഹൗസ്
                             "E\t4\tTABLE\nM\t4\tമേശ\n"
                             "E\t5\tCAME\nM\t5\tവന്നു\n"
                             "E\t6\tEYE\nM\t6\tകണ്ണ്\n"
-                            "E\t7\tMALE\nM\t7\tആൺ\n";
+                            "E\t7\tMALE\nM\t7\tആൺ\n"
+                            "E\t8\tMY\nM\t8\tഎന്\u200D്റെ\n" // older spellings: ന്റ and ൻ with a ZWJ
+                            "E\t9\tHE\nM\t9\tഅവന്\u200D\n";
 
 // Dark pixels of an image: the ink of black text.
 int ink(const QImage& image)
@@ -550,6 +552,8 @@ private slots:
         QTest::newRow("കണ്ണ്: ണ്ണ on key 73") << QString("കണ്ണ്") << QList<int>{8, 73, 55} << "6";
         QTest::newRow("കണ്ണ്: ണ്ണ on key 77") << QString("കണ്ണ്") << QList<int>{8, 77, 55} << "6";
         QTest::newRow("ആൺ: ൺ on key 87") << QString("ആൺ") << QList<int>{1, 87} << "7";
+        QTest::newRow("എന്റെ, stored as എന്‍്റെ: ന്റ on key 84") << QString("എന്റെ") << QList<int>{5, 43, 84} << "8";
+        QTest::newRow("അവൻ, stored as അവന്‍") << QString("അവൻ") << QList<int>{0, 33, 64} << "9";
     }
     void composedWordIsFound()
     {
