@@ -101,6 +101,25 @@ private slots:
         QVERIFY(main->LexiconRecordset.Eof());
     }
 
+    void headwordsListInAlphabeticalOrder_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("headwords");
+        QTest::newRow("S") << "s"
+                           << QStringList({"SAD", "SAILOR'S", "SAILORS", "SEA", "SEA LION", "SEA-GREEN", "SEASHORE",
+                                           "SIX", "SIZE", "SIZZLE", "SQUARE", "SQUID", "STAR"});
+        QTest::newRow("ending in Q") << "sq" << QStringList({"SQUARE", "SQUID"});
+        QTest::newRow("ending in Z") << "siz" << QStringList({"SIZE", "SIZZLE"});
+        QTest::newRow("Z after Y") << "la" << QStringList({"LARGE", "LAYER", "LAZY"});
+    }
+    void headwordsListInAlphabeticalOrder()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, headwords);
+        search(prefix);
+        QCOMPARE(testsupport::column(main->ListView2, 1), headwords);
+    }
+
     void noResultWithTheListHiddenOrVisible_data()
     {
         QTest::addColumn<bool>("listShownBefore");
