@@ -8,7 +8,7 @@
 // ഔ as ഒ+ൗ). The blank, digits and the punctuation 0x20-0x40 stand for themselves.
 #include <QString>
 
-namespace lookup::mltt {
+namespace mltt {
 
 // The ML-TT codes of a Unicode Malayalam text, as program text (each QChar is ansi::chr(code)).
 //
@@ -28,4 +28,4 @@ QString fromUnicode(const QString& unicodeMalayalam);
 // shows nothing.
 QString toUnicode(const QString& codes);
 
-} // namespace lookup::mltt
+} // namespace mltt
