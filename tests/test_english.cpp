@@ -160,6 +160,30 @@ private slots:
         QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
     }
 
+    void committedTextIsUpperCasedPastedTextIsNot_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an input method's commit, upper-cased as typed keys are")
+            << int(testsupport::Arrival::Commit) << "CAR";
+        QTest::newRow("a paste keeps its case") << int(testsupport::Arrival::Paste) << "car";
+        QTest::newRow("a drop keeps its case") << int(testsupport::Arrival::Drop) << "car";
+    }
+    void committedTextIsUpperCasedPastedTextIsNot()
+    {
+        QFETCH(int, how);
+        QFETCH(QString, shown);
+        forms::setFocus(main->Text1);
+        testsupport::enterText(main->Text1, testsupport::Arrival(how), "car");
+        QCOMPARE(main->Text1->text(), shown);
+        QCOMPARE(main->Text1->cursorPosition(), 3);
+        QTest::keyClick(main->Text1, Qt::Key_Return);
+        if (shown == "CAR")
+            QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"CAR", "CARD", "CART"}));
+        else
+            QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
+    }
+
     void aCharacterTheCodecCannotEncode()
     {
         search("car");

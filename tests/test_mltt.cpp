@@ -6,7 +6,6 @@
 #include "testsupport.h"
 #include "keypad/keys.h"
 
-#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -17,14 +16,7 @@
 namespace {
 
 using testsupport::codes;
-
-QString hex(const QString& codes)
-{
-    QStringList parts;
-    for (QChar c : codes)
-        parts << QString::number(ansi::code(c).value_or(-1), 16);
-    return parts.join(QLatin1Char(' '));
-}
+using testsupport::hex;
 
 QString nfc(const QString& text)
 {
@@ -270,32 +262,21 @@ void TestMltt::failures()
 // Every meaning and pronunciation of the sample converts to keypad codes and back.
 void TestMltt::sampleLexicon()
 {
-    QFile file(QStringLiteral(VOCARA_SOURCE_DIR "/data/lexicon.txt"));
-    if (!file.exists())
-        QSKIP("no sample lexicon yet");
-    QVERIFY(file.open(QIODevice::ReadOnly));
     const QSet<int> keypadCodes = composable();
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    int converted = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QStringList fields = lines[i].split(QLatin1Char('\t'));
-        if (fields.size() != 3 || (fields[0] != QLatin1String("M") && fields[0] != QLatin1String("P"))
-            || fields[2] == QLatin1String("\\N"))
-            continue;
-        const QString where = QStringLiteral("line %1: %2").arg(i + 1).arg(fields[2]);
+    const QStringList texts = testsupport::sampleMalayalam();
+    QVERIFY(!texts.isEmpty());
+    for (const QString& text : texts) {
         QString x;
         try {
-            x = mltt::fromUnicode(fields[2]);
+            x = mltt::fromUnicode(text);
         } catch (const std::invalid_argument& e) {
-            QFAIL(qPrintable(where + QStringLiteral(": ") + QString::fromUtf8(e.what())));
+            QFAIL(qPrintable(text + QStringLiteral(": ") + QString::fromUtf8(e.what())));
         }
         for (QChar c : x)
-            QVERIFY2(keypadCodes.contains(*ansi::code(c)), qPrintable(where + QStringLiteral(": ") + hex(x)));
-        QCOMPARE(mltt::toUnicode(x), nfc(fields[2]));
+            QVERIFY2(keypadCodes.contains(*ansi::code(c)), qPrintable(text + QStringLiteral(": ") + hex(x)));
+        QCOMPARE(mltt::toUnicode(x), nfc(text));
         QCOMPARE(hex(mltt::fromUnicode(mltt::toUnicode(x))), hex(x));
-        ++converted;
     }
-    QVERIFY(converted > 0);
 }
 
 QTEST_APPLESS_MAIN(TestMltt)

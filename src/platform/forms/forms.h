@@ -99,6 +99,11 @@ void setVisible(QWidget* control, bool visible);
 void setFocus(QWidget* control);
 
 // Text box helpers.
+// Makes `box` a box of Malayalam text, which it holds as ML-TT codes: Unicode Malayalam that
+// reaches it (typed on a Malayalam keyboard layout, committed or being composed by an input method,
+// pasted, dropped or written) is shown and kept as the codes it stands for, formed again with the
+// word of codes before the caret. Other text is left as it comes.
+void setMalayalamInput(QLineEdit* box);
 void setSelStart(QLineEdit* box, int start);
 // Removes leading and trailing blanks (the space character only, as the searches trim).
 QString trimBlanks(const QString& text);
