@@ -131,9 +131,9 @@ void TestCodec::englishRules()
     // The store orders headwords by their codes: blank, apostrophe, hyphen and the letters, in the
     // order of their display text, keep that order stored.
     const QString alphabet = QStringLiteral(" '-ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const auto stored = [](QChar c) { return *ansi::code(EncodeWord(QString(c), "E")[0]); };
     for (qsizetype i = 1; i < alphabet.size(); ++i)
-        QVERIFY2(*ansi::code(EncodeWord(alphabet.mid(i - 1, 1), "E")[0]) < *ansi::code(EncodeWord(alphabet.mid(i, 1), "E")[0]),
-                 qPrintable(alphabet.mid(i - 1, 2)));
+        QVERIFY2(stored(alphabet[i - 1]) < stored(alphabet[i]), qPrintable(alphabet.mid(i - 1, 2)));
     // Each letter of a pair is written as a punctuation mark, the two marks different.
     const QChar q = EncodeWord("Q", "E")[0], z = EncodeWord("Z", "E")[0];
     QVERIFY(q.isPunct() && z.isPunct() && q != z);

@@ -184,7 +184,8 @@ private slots:
         const struct {
             Arrival how;
             const char* name;
-        } ways[] = {{Arrival::Key, "key"}, {Arrival::Commit, "commit"}, {Arrival::Paste, "paste"}, {Arrival::Drop, "drop"}};
+        } ways[] = {
+            {Arrival::Key, "key"}, {Arrival::Commit, "commit"}, {Arrival::Paste, "paste"}, {Arrival::Drop, "drop"}};
         for (const auto& w : ways) {
             const int how = int(w.how);
             QTest::addRow("%s: the e sign goes before its consonant", w.name)
@@ -198,9 +199,11 @@ private slots:
             QTest::addRow("%s: text that is not Malayalam stays", w.name)
                 << how << QString() << QStringList({"க"}) << QString("க") << 1;
         }
-        for (Arrival how : {Arrival::Key, Arrival::Commit})
-            QTest::addRow("%s: a ZWNJ changes nothing, and keeps the virama visible", how == Arrival::Key ? "key" : "commit")
-                << int(how) << QString() << QStringList({"ന", "്", "\u200C", "ന"}) << codes({0x5C, 0x76, 0x5C}) << 3;
+        // Keys and commits only: a paste or a drop reaches the box before it is converted, and so is a
+        // change even where no code changes.
+        for (const auto& w : {ways[0], ways[1]})
+            QTest::addRow("%s: a ZWNJ changes nothing, and keeps the virama visible", w.name)
+                << int(w.how) << QString() << QStringList({"ന", "്", "\u200C", "ന"}) << codes({0x5C, 0x76, 0x5C}) << 3;
     }
     void malayalamBoxTakesUnicodeAsCodes()
     {

@@ -167,7 +167,8 @@ private slots:
         const struct {
             Arrival how;
             const char* name;
-        } ways[] = {{Arrival::Key, "keys"}, {Arrival::Commit, "commits"}, {Arrival::Paste, "pastes"}, {Arrival::Drop, "drops"}};
+        } ways[] = {
+            {Arrival::Key, "keys"}, {Arrival::Commit, "commits"}, {Arrival::Paste, "pastes"}, {Arrival::Drop, "drops"}};
         const QString house = QString::fromUtf8("വീട്");
         for (const auto& w : ways) {
             QTest::addRow("%s, a character at a time", w.name) << int(w.how) << QString() << characters(house);

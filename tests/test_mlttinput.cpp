@@ -48,21 +48,26 @@ void TestMlttInput::entering_data()
 
     const auto keys = [](const char16_t* text) { return characters(QString::fromUtf16(text)); };
     QTest::newRow("e sign after its consonant") << QString() << keys(u"കെ") << codes({0x73, 0x49});
-    QTest::newRow("e sign after a conjunct with the ra sign") << QString() << keys(u"പ്രേമം") << codes({0x74, 0x7B, 0x5D, 0x61, 0x77});
+    QTest::newRow("e sign after a conjunct with the ra sign")
+        << QString() << keys(u"പ്രേമം") << codes({0x74, 0x7B, 0x5D, 0x61, 0x77});
     QTest::newRow("ai") << QString() << keys(u"കൈ") << codes({0x73, 0x73, 0x49});
     QTest::newRow("o as e and aa") << QString() << keys(u"ക\u0D46\u0D3E") << codes({0x73, 0x49, 0x6D});
     QTest::newRow("a keypad conjunct") << QString() << keys(u"ന്ന") << codes({0xB6});
-    QTest::newRow("ra sign after a visible virama") << QString() << keys(u"സ്ത്രീ") << codes({0x6B, 0x76, 0x7B, 0x58, 0x6F});
+    QTest::newRow("ra sign after a visible virama")
+        << QString() << keys(u"സ്ത്രീ") << codes({0x6B, 0x76, 0x7B, 0x58, 0x6F});
     QTest::newRow("chillu with ZWJ") << QString() << keys(u"അവന്\u200D") << codes({0x41, 0x68, 0xB3});
     QTest::newRow("nta with the ZWJ chillu") << QString() << keys(u"എന്\u200D്റെ") << codes({0x46, 0x73, 0xE2});
     QTest::newRow("nta with the chillu") << QString() << keys(u"എൻ്റെ") << codes({0x46, 0x73, 0xE2});
-    QTest::newRow("ZWNJ typed after the virama keeps it visible") << QString() << keys(u"ന്\u200Cന") << codes({0x5C, 0x76, 0x5C});
+    QTest::newRow("ZWNJ typed after the virama keeps it visible")
+        << QString() << keys(u"ന്\u200Cന") << codes({0x5C, 0x76, 0x5C});
     QTest::newRow("e sign typed first, as the keypad composes") << QString() << keys(u"െക") << codes({0x73, 0x49});
     QTest::newRow("o sign with nothing before it") << QString() << keys(u"ൊ") << codes({0x73, 0x6D});
     QTest::newRow("a new word after a blank") << QString() << keys(u"ക െ") << codes({0x49, 0x20, 0x73});
-    QTest::newRow("a joiner that joins nothing is dropped") << QString() << keys(u"ക\u200Cാ\u200D") << codes({0x49, 0x6D});
+    QTest::newRow("a joiner that joins nothing is dropped")
+        << QString() << keys(u"ക\u200Cാ\u200D") << codes({0x49, 0x6D});
     QTest::newRow("a letter without a code stays") << QString() << keys(u"കൿ") << codes({0x49}) + QStringLiteral("ൿ");
-    QTest::newRow("a letter without a code ends the word") << QString() << keys(u"ൿെ") << QStringLiteral("ൿ") + codes({0x73});
+    QTest::newRow("a letter without a code ends the word")
+        << QString() << keys(u"ൿെ") << QStringLiteral("ൿ") + codes({0x73});
     QTest::newRow("text that is not Malayalam stays") << QString() << keys(u"கா") << QStringLiteral("கா");
 
     QTest::newRow("joins codes from the keypad") << codes({0x41, 0x49}) << keys(u"െ") << codes({0x41, 0x73, 0x49});
@@ -70,9 +75,11 @@ void TestMlttInput::entering_data()
     QTest::newRow("codes typed as letters join too") << QStringLiteral("I") << keys(u"ു") << codes({0x49, 0x70});
     QTest::newRow("not across a blank") << codes({0x49, 0x20}) << keys(u"െ") << codes({0x49, 0x20, 0x73});
     QTest::newRow("not across a digit") << codes({0x49, 0x31}) << keys(u"ാ") << codes({0x49, 0x31, 0x6D});
-    QTest::newRow("ASCII passes as itself") << codes({0x49}) << QStringList({"1-2 ?"}) << codes({0x49, 0x31, 0x2D, 0x32, 0x20, 0x3F});
+    QTest::newRow("ASCII passes as itself")
+        << codes({0x49}) << QStringList({"1-2 ?"}) << codes({0x49, 0x31, 0x2D, 0x32, 0x20, 0x3F});
 
-    QTest::newRow("pasted at once") << QString() << QStringList({QStringLiteral("പ്രേമം")}) << codes({0x74, 0x7B, 0x5D, 0x61, 0x77});
+    QTest::newRow("pasted at once") << QString() << QStringList({QStringLiteral("പ്രേമം")})
+                                    << codes({0x74, 0x7B, 0x5D, 0x61, 0x77});
     QTest::newRow("pasted with blanks and digits") << QString() << QStringList({QStringLiteral("അമ്മ 2 കൈ")})
                                                    << codes({0x41, 0xBD, 0x20, 0x32, 0x20, 0x73, 0x73, 0x49});
     QTest::newRow("pasted after codes") << codes({0x49}) << QStringList({QStringLiteral("െട്ടിടം")})

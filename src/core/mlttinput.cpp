@@ -39,10 +39,9 @@ std::optional<QString> alone(QChar c)
 {
     try {
         return fromUnicode(QString(c));
-    } catch (const std::invalid_argument&) {
-    }
-    // A vowel sign drawn before its consonant has no consonant to stand before: it is written as
-    // around one, without the consonant, as the keypad's key for it adds it.
+    } catch (const std::invalid_argument&) { }
+    // A vowel sign drawn before its consonant, with none before it: its codes around a consonant,
+    // less the consonant (െ alone is what the keypad's key for it adds).
     try {
         const QString ka = fromUnicode(QStringLiteral("\u0D15"));
         QString around = fromUnicode(QStringLiteral("\u0D15") + c);
@@ -84,8 +83,7 @@ Entered enter(const QString& before, const QString& typed, const QString& spelli
             changedFrom = std::min(changedFrom, word);
             unicode += c;
             continue;
-        } catch (const std::invalid_argument&) {
-        }
+        } catch (const std::invalid_argument&) { }
         // It does not join the word (a vowel sign after a blank, a letter without a code).
         if (const auto codes = alone(c)) {
             text += *codes;

@@ -47,7 +47,8 @@ enum Key { KeyReturn = 13, KeyEscape = 27 };
 enum Shift { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
 
 // The reactions a control can have. A KeyPress reaction may replace the character code (an ANSI
-// code) before the control takes it; Change runs at once, nested inside whatever wrote the text,
+// code) before the control takes it; text an input method commits passes it a character at a time,
+// as typed keys do. Change runs at once, nested inside whatever wrote the text,
 // and only when the text really changes. GotFocus/LostFocus come from the user and from program
 // steps alike, but not from another window taking and giving back the activation.
 struct Events {
