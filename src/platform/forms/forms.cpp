@@ -153,23 +153,27 @@ public:
 
     State validate(QString& text, int& pos) const override
     {
-        for (qsizetype start = 0; start < text.size();) {
-            if (!mltt::isUnicodeMalayalam(text[start])) {
-                ++start;
-                continue;
-            }
-            qsizetype end = start;
-            while (end < text.size() && mltt::isUnicodeMalayalam(text[end]))
-                ++end;
-            const mltt::Entered e = enter(text.left(start), text.mid(start, end - start));
-            const qsizetype from = start - e.replaced, to = from + e.text.size();
-            text.replace(from, end - from, e.text);
-            if (pos >= end)
-                pos += int(to - end);
-            else if (pos > from)
-                pos = int(to);
-            start = to;
+        const qsizetype first = std::find_if(text.cbegin(), text.cend(), mltt::isUnicodeMalayalam) - text.cbegin();
+        if (first == text.size())
+            return Acceptable;
+        // Entered up to the caret, then the rest, so that the caret stays after what came before it.
+        QString out = text.left(first);
+        const auto add = [&](const QString& piece) {
+            const mltt::Entered e = enter(out, piece);
+            out.chop(e.replaced);
+            out += e.text;
+        };
+        const qsizetype caret = std::clamp<qsizetype>(pos, first, text.size());
+        if (pos > first) {
+            add(text.mid(first, caret - first));
+            pos = int(out.size());
         }
+        const QString rest = text.mid(caret);
+        if (hasMalayalam(rest))
+            add(rest);
+        else
+            out += rest;
+        text = out;
         return Acceptable;
     }
 
