@@ -349,11 +349,16 @@ private:
         QString commit = entered.text;
         int from = e->replacementStart() - int(entered.replaced);
         int length = e->replacementLength() + int(entered.replaced);
-        if (!box->hasSelectedText() && commit == before.right(entered.replaced)) {
-            // It changes no code (a ZWNJ at the end of a word): the box's text does not change.
-            commit.clear();
-            from = e->replacementStart();
-            length = e->replacementLength();
+        if (!box->hasSelectedText()) {
+            // Only the codes that differ are written again, so that the box's undo steps are the keys
+            // typed, and a key that changes no code (a ZWNJ at the end of a word) changes nothing.
+            const QString replaced = before.right(entered.replaced);
+            int same = 0;
+            while (same < replaced.size() && same < commit.size() && replaced[same] == commit[same])
+                ++same;
+            commit.remove(0, same);
+            from += same;
+            length -= same;
         }
         QString shown = preedit;
         QList<QInputMethodEvent::Attribute> attributes = e->attributes();
