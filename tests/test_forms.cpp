@@ -181,12 +181,7 @@ private slots:
         QTest::addColumn<QStringList>("pieces");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("changes");
-        const struct {
-            Arrival how;
-            const char* name;
-        } ways[] = {
-            {Arrival::Key, "key"}, {Arrival::Commit, "commit"}, {Arrival::Paste, "paste"}, {Arrival::Drop, "drop"}};
-        for (const auto& w : ways) {
+        for (const auto& w : testsupport::arrivals) {
             const int how = int(w.how);
             QTest::addRow("%s: the e sign goes before its consonant", w.name)
                 << how << QString() << QStringList({"ക", "െ"}) << codes({0x73, 0x49}) << 2;
@@ -201,7 +196,7 @@ private slots:
         }
         // Keys and commits only: a paste or a drop reaches the box before it is converted, and so is a
         // change even where no code changes.
-        for (const auto& w : {ways[0], ways[1]})
+        for (const auto& w : {testsupport::arrivals[0], testsupport::arrivals[1]})
             QTest::addRow("%s: a ZWNJ changes nothing, and keeps the virama visible", w.name)
                 << int(w.how) << QString() << QStringList({"ന", "്", "\u200C", "ന"}) << codes({0x5C, 0x76, 0x5C}) << 3;
     }

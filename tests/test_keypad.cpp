@@ -452,10 +452,8 @@ private slots:
     void unicodeMalayalamInTheBox_data()
     {
         QTest::addColumn<int>("how");
-        QTest::newRow("keys") << int(testsupport::Arrival::Key);
-        QTest::newRow("commits") << int(testsupport::Arrival::Commit);
-        QTest::newRow("pastes") << int(testsupport::Arrival::Paste);
-        QTest::newRow("drops") << int(testsupport::Arrival::Drop);
+        for (const auto& w : testsupport::arrivals)
+            QTest::newRow(w.name) << int(w.how);
     }
     void unicodeMalayalamInTheBox()
     {

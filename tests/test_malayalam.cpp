@@ -166,16 +166,11 @@ private slots:
         QTest::addColumn<int>("how");
         QTest::addColumn<QString>("before"); // codes in the box already
         QTest::addColumn<QStringList>("pieces");
-        const struct {
-            Arrival how;
-            const char* name;
-        } ways[] = {
-            {Arrival::Key, "keys"}, {Arrival::Commit, "commits"}, {Arrival::Paste, "pastes"}, {Arrival::Drop, "drops"}};
         const QString house = QString::fromUtf8("വീട്");
-        for (const auto& w : ways) {
-            QTest::addRow("%s, a character at a time", w.name) << int(w.how) << QString() << characters(house);
-            QTest::addRow("%s, the word at once", w.name) << int(w.how) << QString() << QStringList({house});
-            QTest::addRow("%s after codes", w.name) << int(w.how) << u("വ") << QStringList({house.mid(1)});
+        for (const auto& w : testsupport::arrivals) {
+            QTest::addRow("by %s, a character at a time", w.name) << int(w.how) << QString() << characters(house);
+            QTest::addRow("by %s, the word at once", w.name) << int(w.how) << QString() << QStringList({house});
+            QTest::addRow("by %s after codes", w.name) << int(w.how) << u("വ") << QStringList({house.mid(1)});
         }
     }
     void unicodeMalayalamIsSearchedAsItsCodes()

@@ -75,6 +75,13 @@ QStringList column(listview::ListView* list, int column);
 // or dropped at the end of the box.
 enum class Arrival { Key, Commit, Paste, Drop };
 void enterText(QLineEdit* box, Arrival how, const QString& text);
+// Each way, with a name for a test row.
+struct NamedArrival {
+    Arrival how;
+    const char* name;
+};
+inline constexpr NamedArrival arrivals[] = {
+    {Arrival::Key, "key"}, {Arrival::Commit, "commit"}, {Arrival::Paste, "paste"}, {Arrival::Drop, "drop"}};
 
 // Whether `w` holds the keyboard focus.
 bool focused(const QWidget* w);
