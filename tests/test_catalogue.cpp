@@ -190,7 +190,7 @@ class TestCatalogue : public QObject {
     QStringList notices()
     {
         QStringList prompts;
-        for (const auto& m : forms::shownMessages()) {
+        for (const auto& m : testsupport::shownMessages()) {
             [&] {
                 QCOMPARE(m.title, QString("Vocara"));
                 QCOMPARE(m.icon, forms::MsgIcon::Information);
@@ -199,7 +199,7 @@ class TestCatalogue : public QObject {
             }();
             prompts << m.prompt;
         }
-        forms::clearShownMessages();
+        testsupport::clearShownMessages();
         return prompts;
     }
 
@@ -222,7 +222,7 @@ private slots:
         QFile::remove(catalogueFile());
         QVERIFY(QFile::copy(shop, catalogueFile()));
         setPassword(Password);
-        forms::clearShownMessages();
+        testsupport::clearShownMessages();
     }
 
     void cleanup()

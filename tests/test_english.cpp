@@ -117,7 +117,7 @@ private slots:
         }
         search("xyz");
         QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
-        QCOMPARE(forms::shownMessages().size(), 0);
+        QCOMPARE(testsupport::shownMessages().size(), 0);
         QCOMPARE(main->ListView2->isVisible(), listShownBefore);
         QCOMPARE(main->ListView2->ListItems().Count(), 0);
         QVERIFY(testsupport::focused(main->Text1));
@@ -127,9 +127,9 @@ private slots:
     void noticeIsTitledAndHasTheInformationIcon()
     {
         search("xyz");
-        QCOMPARE(forms::shownMessages().size(), 1);
-        QCOMPARE(forms::shownMessages()[0].title, QString("Vocara"));
-        QCOMPARE(forms::shownMessages()[0].icon, forms::MsgIcon::Information);
+        QCOMPARE(testsupport::shownMessages().size(), 1);
+        QCOMPARE(testsupport::shownMessages()[0].title, QString("Vocara"));
+        QCOMPARE(testsupport::shownMessages()[0].icon, forms::MsgIcon::Information);
     }
 
     void pastedTextKeepsItsCase()

@@ -38,9 +38,19 @@ QString programFolder()
     return QCoreApplication::applicationDirPath();
 }
 
+namespace {
+QList<ShownMessage>& record()
+{
+    static QList<ShownMessage> shown;
+    return shown;
+}
+} // namespace
+
 void answerMessageBoxes()
 {
     forms::setMessageBoxAnswerer([](QMessageBox* box) {
+        record().append({box->text(), box->windowTitle(),
+                         box->icon() == QMessageBox::Information ? forms::MsgIcon::Information : forms::MsgIcon::None});
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();
         else
@@ -51,10 +61,20 @@ void answerMessageBoxes()
 QStringList takeMessages()
 {
     QStringList prompts;
-    for (const auto& m : forms::shownMessages())
+    for (const auto& m : record())
         prompts << m.prompt;
-    forms::clearShownMessages();
+    record().clear();
     return prompts;
+}
+
+const QList<ShownMessage>& shownMessages()
+{
+    return record();
+}
+
+void clearShownMessages()
+{
+    record().clear();
 }
 
 QString buildFixtureLexicon()
@@ -83,7 +103,7 @@ void closeAllWindows()
         f->Unload();
     settle();
     forms::setMousePointer(0);
-    forms::clearShownMessages();
+    clearShownMessages();
 }
 
 QString codes(std::initializer_list<int> list)

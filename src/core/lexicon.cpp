@@ -18,6 +18,14 @@ void openLexicon(ado::Connection& connection, ado::Recordset& recordset, const Q
                                  .toStdString());
 }
 
+qsizetype controlCharacterAt(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() < 0x20 || text[i].unicode() == 0x7F)
+            return i;
+    return -1;
+}
+
 void closeIfOpen(ado::Recordset& recordset)
 {
     if (recordset.State() == ado::adStateOpen)

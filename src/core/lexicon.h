@@ -20,6 +20,11 @@ inline const QString ReverseLookup = QStringLiteral(
 
 inline const QString LexiconFileName = QStringLiteral("ver3.dll");
 
+// English headwords hold no control characters (codes 0-31 and 127): a user cannot mean one, and
+// the codec would store some of them as LIKE's wildcard '_' or as a letter's mark. So a text with
+// one is never searched, and never stored. The position of the first one in `text`, or -1.
+qsizetype controlCharacterAt(const QString& text);
+
 // "Provider=...; Data Source=" followed by `folder` (the program's) and the lexicon's file name.
 QString lexiconConnectionText(const QString& folder);
 

@@ -135,12 +135,12 @@ public:
         if (auto* box = qobject_cast<QLineEdit*>(w))
             connect(box, &QLineEdit::textChanged, this, [this] {
                 if (events.Change)
-                    events.Change();
+                    react(events.Change);
             });
         if (auto* button = qobject_cast<QAbstractButton*>(w))
             connect(button, &QAbstractButton::clicked, this, [this] {
                 if (events.Click)
-                    events.Click();
+                    react(events.Click);
             });
     }
 
@@ -160,7 +160,7 @@ protected:
                 QPointer<QWidget> guard(control);
                 static_cast<QObject*>(control)->event(e);
                 if (guard)
-                    events.DblClick();
+                    react(events.DblClick);
                 return true;
             }
             return false;
@@ -171,7 +171,7 @@ protected:
                 QPointer<QWidget> guard(control);
                 static_cast<QObject*>(control)->event(e);
                 if (guard)
-                    events.GotFocus();
+                    react(events.GotFocus);
                 return true;
             }
             return false;
@@ -186,7 +186,7 @@ protected:
                 QPointer<QWidget> guard(control);
                 static_cast<QObject*>(control)->event(e);
                 if (guard)
-                    events.LostFocus();
+                    react(events.LostFocus);
                 return true;
             }
             return false;
@@ -202,14 +202,14 @@ private:
             return false;
         QPointer<QWidget> guard(control);
         if (events.KeyDown) {
-            events.KeyDown(keyCode(e), shiftState(e->modifiers()));
+            react([&] { events.KeyDown(keyCode(e), shiftState(e->modifiers())); });
             if (!guard)
                 return true;
         }
         const int typed = keyAscii(e);
         if (typed != 0 && events.KeyPress) {
             int replaced = typed;
-            events.KeyPress(replaced);
+            react([&] { events.KeyPress(replaced); });
             if (!guard)
                 return true;
             if (replaced == 0) // the reaction cancelled the key
@@ -274,7 +274,21 @@ Events& on(QWidget* control)
 void raiseDblClick(QWidget* control)
 {
     if (auto& e = on(control); e.DblClick)
-        e.DblClick();
+        react(e.DblClick);
+}
+
+void react(const std::function<void()>& reaction)
+{
+    QString detail;
+    try {
+        reaction();
+        return;
+    } catch (const std::exception& e) {
+        detail = QString::fromStdString(e.what());
+    } catch (...) {
+    }
+    setMousePointer(0);
+    MsgBox(QStringLiteral("This step could not be finished.\n%1").arg(detail).trimmed(), MsgIcon::Information);
 }
 
 // ---- controls ---------------------------------------------------------------------------------
@@ -549,7 +563,7 @@ void Form::Unload()
         return;
     unloading = true;
     forget(this);
-    Form_Unload();
+    react([this] { Form_Unload(); });
     hide();
     deleteLater();
 }
@@ -681,11 +695,6 @@ int mousePointer()
 }
 
 namespace {
-QList<ShownMessage>& shown()
-{
-    static QList<ShownMessage> list;
-    return list;
-}
 std::function<void(QMessageBox*)>& answerer()
 {
     static std::function<void(QMessageBox*)> a;
@@ -696,7 +705,6 @@ std::function<void(QMessageBox*)>& answerer()
 void MsgBox(const QString& prompt, MsgIcon icon, const QString& title)
 {
     const QString shownTitle = title.isEmpty() ? appTitle() : title;
-    shown().append({prompt, shownTitle, icon});
     QMessageBox box(icon == MsgIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon, shownTitle,
                     prompt, QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
@@ -709,16 +717,6 @@ void MsgBox(const QString& prompt, MsgIcon icon, const QString& title)
     // The window the box came over is active again once it closes, as under a window manager.
     if (previous && previous->isVisible())
         activate(previous);
-}
-
-const QList<ShownMessage>& shownMessages()
-{
-    return shown();
-}
-
-void clearShownMessages()
-{
-    shown().clear();
 }
 
 void setMessageBoxAnswerer(std::function<void(QMessageBox*)> a)
