@@ -67,15 +67,21 @@ QString catalogueFile()
     return testsupport::programFolder() + QStringLiteral("/GLOSEN.dll");
 }
 
+// Writes the settings file as a user would, by hand, readable by its owner alone unless told.
+void writeSettings(const QByteArray& text, QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
+{
+    QFile f(catalogue::settingsFile());
+    QVERIFY(QDir().mkpath(QFileInfo(f).absolutePath()));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    QVERIFY(f.setPermissions(permissions));
+}
+
 // Nothing for no entry at all.
 void setPassword(const std::optional<QString>& password)
 {
-    QSettings settings(catalogue::settingsFile(), QSettings::IniFormat);
-    if (password)
-        settings.setValue(QStringLiteral("catalogue/password"), *password);
-    else
-        settings.remove(QStringLiteral("catalogue/password"));
-    settings.sync();
+    writeSettings(password ? "[catalogue]\npassword=" + password->toUtf8() + "\n" : QByteArray("[catalogue]\n"));
 }
 
 // A store shaped by hand, for the shapes our builder never writes.

@@ -149,7 +149,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("fault");
         QTest::newRow("missing") << QByteArray() << "does not exist";
-        QTest::newRow("not a database") << QByteArray(4096, 'x') << "not a database";
+        QTest::newRow("not a database") << QByteArray(4096, 'x') << "is not a lexicon";
     }
 
     void startsWithoutALexicon()

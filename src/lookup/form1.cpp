@@ -168,7 +168,7 @@ void Form1::Form_Load()
         lexicon::openLexicon(LexiconConnection, LexiconRecordset, forms::appPath());
     } catch (const ado::Error& e) {
         // The window still opens; every search then says the lexicon is not available.
-        lexiconFault = QString::fromStdString(e.what());
+        lexiconFault = e.why(QStringLiteral("lexicon"));
         LexiconRecordset.setActiveConnection(&LexiconConnection);
         notice(QStringLiteral("The lexicon cannot be opened.\n\n%1").arg(lexiconFault));
     }
