@@ -356,7 +356,8 @@ int Recordset::column(const QString& name) const
             return k.column;
     for (int c = 0; c < names.size(); ++c) {
         if (names[c].compare(name, Qt::CaseInsensitive) == 0) {
-            known[nextKnown] = {name, c};
+            // A copy of its own: the caller's text may lie in a buffer that it reuses.
+            known[nextKnown] = {QString(name.constData(), name.size()), c};
             nextKnown = (nextKnown + 1) % 4;
             return c;
         }
