@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -363,6 +365,28 @@ QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, cons
     b->setIcon(QIcon(pix));
     b->setIconSize(pix.size());
     return b;
+}
+
+void fitPictureInFace(QPushButton* button)
+{
+    const QPixmap picture = button->icon().pixmap(button->iconSize());
+    if (picture.isNull())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    const QSize face = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).size();
+    const QSize size = picture.width() <= face.width() && picture.height() <= face.height()
+                         ? picture.size()
+                         : picture.size().scaled(face, Qt::KeepAspectRatio);
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        QPixmap scaled = picture.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        icon.addPixmap(scaled);
+    }
+    button->setIcon(icon);
+    button->setIconSize(size);
 }
 
 QLabel* Image(QWidget* container, const QString& name, Rect r, const QString& picture, bool stretch)

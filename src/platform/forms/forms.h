@@ -79,6 +79,9 @@ QPushButton* CommandButton(QWidget* container, const QString& name, Rect r, cons
 // A button that shows only its picture; `maskColor`, when valid, is drawn transparent.
 QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, const QString& picture,
                            const QColor& face, const QColor& maskColor = QColor());
+// Draws the picture of a PictureButton inside the button's face, clear of its border: scaled down
+// smoothly where it does not fit, and drawn from pixels of its own at twice the scale.
+void fitPictureInFace(QPushButton* button);
 // A picture, stretched over the control when `stretch`; with no picture it draws nothing.
 QLabel* Image(QWidget* container, const QString& name, Rect r, const QString& picture, bool stretch);
 // A filled rectangle.
