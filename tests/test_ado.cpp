@@ -284,28 +284,24 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
         QVERIFY(good.size() >= 3 * 4096);
-        const auto write = [](const QString& file, const QByteArray& bytes) {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        };
+        using testsupport::writeFile;
         const QByteArray journalHeader("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
         if (kind == "folder")
             QVERIFY(QDir(folder.path()).mkdir("bad.db"));
         else if (kind == "cut")
-            write(path, good.left(4096 + 100));
+            writeFile(path, good.left(4096 + 100));
         else if (kind == "random")
-            write(path, QByteArray::fromHex("8f3a01c2") + QCryptographicHash::hash("x", QCryptographicHash::Sha512).repeated(64));
+            writeFile(path, QByteArray::fromHex("8f3a01c2") + QCryptographicHash::hash("x", QCryptographicHash::Sha512).repeated(64));
         else if (kind != "missing")
-            write(path, good);
+            writeFile(path, good);
         if (kind == "journal")
-            write(path + "-journal", journalHeader + QByteArray(504, '\0'));
+            writeFile(path + "-journal", journalHeader + QByteArray(504, '\0'));
         else if (kind == "wal")
-            write(path + "-wal", QByteArray::fromHex("377f0682002de218") + QByteArray(24, '\0'));
+            writeFile(path + "-wal", QByteArray::fromHex("377f0682002de218") + QByteArray(24, '\0'));
         else if (kind == "empty journal")
-            write(path + "-journal", QByteArray());
+            writeFile(path + "-journal", QByteArray());
         else if (kind == "cleared journal")
-            write(path + "-journal", QByteArray(512, '\0'));
+            writeFile(path + "-journal", QByteArray(512, '\0'));
 
         ado::Connection c;
         try {

@@ -285,21 +285,17 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             lexicon = f.readAll();
         }
-        const auto write = [](const QString& file, const QByteArray& bytes) {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(bytes);
-        };
+        using testsupport::writeFile;
         if (kind == "missing")
             QVERIFY(QFile::remove(path));
         else if (kind == "text")
-            write(path, QByteArray(4096, 'x'));
+            writeFile(path, QByteArray(4096, 'x'));
         else if (kind == "random")
-            write(path, QCryptographicHash::hash(lexicon, QCryptographicHash::Sha512).repeated(128));
+            writeFile(path, QCryptographicHash::hash(lexicon, QCryptographicHash::Sha512).repeated(128));
         else if (kind == "cut")
-            write(path, lexicon.left(lexicon.size() / 2));
+            writeFile(path, lexicon.left(lexicon.size() / 2));
         else if (kind == "journal") // as a program leaves it that stopped in the middle of a change
-            write(path + "-journal", QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0'));
+            writeFile(path + "-journal", QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0'));
         fault.replace("FILE", path);
 
         main = testsupport::openMainWindow();

@@ -19,6 +19,8 @@
 
 namespace {
 
+using testsupport::writeFile;
+
 const char oldBytes[] = "an older lexicon\0\xFF, which a failed run must leave alone";
 const QByteArray OldBytes(oldBytes, sizeof oldBytes - 1);
 
@@ -34,13 +36,6 @@ Run runBuilder(const QStringList& arguments)
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 QByteArray readFile(const QString& path)

@@ -36,6 +36,9 @@ QString ml(const QString& unicode);
 // Returns the builder's exit code; its messages go to `errors` when given.
 int buildLexicon(const QString& fixture, const QString& outputPath, QString* errors = nullptr);
 
+// Writes `bytes` to `path`, in place of what it held.
+void writeFile(const QString& path, const QByteArray& bytes);
+
 // The folder of the running test executable, where the program looks for its files.
 QString programFolder();
 

@@ -310,24 +310,8 @@ void Form1::Command1_Click()
 
 void Form1::ListMeanings()
 {
-    if (Text1->text().isEmpty() || SelectedCode <= 0)
-        return;
-    Rows meanings;
-    try {
-        lexicon::runQuery(LexiconRecordset, lexicon::sql::Meanings, SelectedCode);
-        meanings = readMalayalam(QStringLiteral("MAL2"), false);
-    } catch (const std::exception& e) {
-        damagedEntry(QStringLiteral("the meanings of \"%1\"").arg(Text1->text()), e, Text1);
-        return;
-    }
-    fill(ListView1, meanings);
-    if (LexiconRecordset.RecordCount() <= 0) {
-        notice(QStringLiteral("No Meaning Found for this word !"));
-        forms::setFocus(Text1);
-        return;
-    }
-    forms::setVisible(ListView1, true);
-    forms::setFocus(ListView1);
+    listForSelectedCode(lexicon::sql::Meanings, QStringLiteral("MAL2"), false, QStringLiteral("the meanings of \"%1\""),
+                        QStringLiteral("No Meaning Found for this word !"));
 }
 
 void Form1::Command2_Click()
@@ -337,23 +321,28 @@ void Form1::Command2_Click()
 
 void Form1::ListPronunciation()
 {
+    listForSelectedCode(lexicon::sql::Pronunciation, QStringLiteral("PRONUN2"), true,
+                        QStringLiteral("the pronunciation of \"%1\""), QStringLiteral("No Pronunciation Found for this word !"));
+}
+
+void Form1::listForSelectedCode(const QString& statement, const QString& field, bool passNull, const QString& what,
+                                const QString& notFound)
+{
     if (Text1->text().isEmpty() || SelectedCode <= 0)
         return;
-    Rows spoken;
+    Rows words;
     try {
-        lexicon::runQuery(LexiconRecordset, lexicon::sql::Pronunciation, SelectedCode);
-        spoken = readMalayalam(QStringLiteral("PRONUN2"), true);
+        lexicon::runQuery(LexiconRecordset, statement, SelectedCode);
+        words = readMalayalam(field, passNull);
     } catch (const std::exception& e) {
-        damagedEntry(QStringLiteral("the pronunciation of \"%1\"").arg(Text1->text()), e, Text1);
+        damagedEntry(what.arg(Text1->text()), e, Text1);
         return;
     }
-    fill(ListView1, spoken);
+    fill(ListView1, words);
     if (LexiconRecordset.RecordCount() <= 0) {
-        notice(QStringLiteral("No Pronunciation Found for this word !"));
+        notice(notFound);
         forms::setFocus(Text1);
-        return;
-    }
-    if (!spoken.isEmpty()) {
+    } else if (!words.isEmpty()) { // a pronunciation whose every row is Null shows nothing
         forms::setVisible(ListView1, true);
         forms::setFocus(ListView1);
     }

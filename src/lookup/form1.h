@@ -99,6 +99,11 @@ private:
     // Malayalam words: `field` decoded, and CODE; with `passNull` a Null `field` passes the row over.
     Rows readMalayalam(const QString& field, bool passNull);
     static void fill(listview::ListView* list, const Rows& rows);
+    // The meanings or the pronunciation of SelectedCode in ListView1, by `statement`, listing `field`
+    // (passing over a Null one with `passNull`); `what` names them in a notice, with the headword
+    // for %1, and `notFound` is the notice when no row came back.
+    void listForSelectedCode(const QString& statement, const QString& field, bool passNull, const QString& what,
+                             const QString& notFound);
     // Tells the user that `what` cannot be listed, with the reason on a line of its own, and gives
     // `focus` the focus.
     void damagedEntry(const QString& what, const std::exception& e, QWidget* focus);
