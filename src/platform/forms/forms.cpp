@@ -281,16 +281,17 @@ void raiseDblClick(QWidget* control)
 
 void react(const std::function<void()>& reaction)
 {
-    QString detail;
+    const auto failed = [](const QString& detail) {
+        setMousePointer(0);
+        MsgBox(QStringLiteral("This step could not be finished.\n%1").arg(detail).trimmed(), MsgIcon::Information);
+    };
     try {
         reaction();
-        return;
     } catch (const std::exception& e) {
-        detail = QString::fromStdString(e.what());
+        failed(QString::fromStdString(e.what()));
     } catch (...) {
+        failed(QString());
     }
-    setMousePointer(0);
-    MsgBox(QStringLiteral("This step could not be finished.\n%1").arg(detail).trimmed(), MsgIcon::Information);
 }
 
 // ---- controls ---------------------------------------------------------------------------------
