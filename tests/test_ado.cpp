@@ -1,9 +1,9 @@
 // Data access over SQLite: opening, static results, fields, parameters, stored-text order.
 #include "catalogue/dialog.h"
 #include "core/ado.h"
+#include "core/ansi.h"
 #include "core/lexicon.h"
 #include "core/storetext.h"
-#include "core/ansi.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>
@@ -258,7 +258,8 @@ private slots:
         QTest::addColumn<int>("reason");
         QTest::addColumn<QString>("why"); // FILE for the store's path
         QTest::newRow("missing") << "missing" << int(ado::Error::Missing) << "FILE does not exist.";
-        QTest::newRow("a folder") << "folder" << int(ado::Error::Unreadable) << "FILE cannot be read (it is not a file).";
+        QTest::newRow("a folder") << "folder" << int(ado::Error::Unreadable)
+                                  << "FILE cannot be read (it is not a file).";
         QTest::newRow("cut short") << "cut" << int(ado::Error::Damaged) << "FILE is damaged.";
         QTest::newRow("random bytes") << "random" << int(ado::Error::NotAStore) << "FILE is not a lexicon.";
         QTest::newRow("a stale journal") << "journal" << int(ado::Error::InUse)
@@ -291,7 +292,8 @@ private slots:
         else if (kind == "cut")
             writeFile(path, good.left(4096 + 100));
         else if (kind == "random")
-            writeFile(path, QByteArray::fromHex("8f3a01c2") + QCryptographicHash::hash("x", QCryptographicHash::Sha512).repeated(64));
+            writeFile(path, QByteArray::fromHex("8f3a01c2")
+                                + QCryptographicHash::hash("x", QCryptographicHash::Sha512).repeated(64));
         else if (kind != "missing")
             writeFile(path, good);
         if (kind == "journal")
@@ -349,7 +351,8 @@ private slots:
             // As the sqlite3 shell leaves it: closed cleanly, the log written back and removed.
             sqlite3* db = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(db, qPrintable("PRAGMA journal_mode = " + mode), nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, qPrintable("PRAGMA journal_mode = " + mode), nullptr, nullptr, nullptr),
+                     SQLITE_OK);
             sqlite3_close(db);
         }
         QFile f(path);

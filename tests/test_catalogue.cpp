@@ -629,10 +629,10 @@ private slots:
                                 "#not a comment", "\\\"", "\"half"})
             QTest::addRow("%s", raw) << section + "password=" + raw + "\n" << QString::fromUtf8(raw);
         QTest::newRow("letters beyond ASCII") << section + "password=\xC3\xA9 \xC3\xBC\n" << QString::fromUtf8("é ü");
-        QTest::newRow("blanks at the ends are dropped") << section + "password=  a b \t\n" << "a b";
-        QTest::newRow("quoted, they are kept") << section + "password=\"  a b \"\n" << "  a b ";
-        QTest::newRow("quotes of its own, quoted") << section + "password=\"\"42\"\"\n" << "\"42\"";
-        QTest::newRow("blanks around the equals sign") << section + "password = pw\n" << "pw";
+        QTest::newRow("blanks at the ends are dropped") << section + "password=  a b \t\n" << QString("a b");
+        QTest::newRow("quoted, they are kept") << section + "password=\"  a b \"\n" << QString("  a b ");
+        QTest::newRow("quotes of its own, quoted") << section + "password=\"\"42\"\"\n" << QString("\"42\"");
+        QTest::newRow("blanks around the equals sign") << section + "password = pw\n" << QString("pw");
         QTest::newRow("a line end of CR LF") << QByteArray("[catalogue]\r\npassword=pw\r\n") << "pw";
         QTest::newRow("a byte-order mark") << QByteArray("\xEF\xBB\xBF[catalogue]\npassword=pw\n") << "pw";
         QTest::newRow("another section's password")
@@ -668,7 +668,8 @@ private slots:
         QTest::addColumn<bool>("catalogue"); // a catalogue that opens, or a file that is none
         QTest::addColumn<bool>("told");
         const int owner = QFile::ReadOwner | QFile::WriteOwner;
-        QTest::newRow("readable by all, the window opens") << (owner | QFile::ReadGroup | QFile::ReadOther) << true << true;
+        QTest::newRow("readable by all, the window opens")
+            << (owner | QFile::ReadGroup | QFile::ReadOther) << true << true;
         QTest::newRow("readable by the group, the window fails") << (owner | QFile::ReadGroup) << false << true;
         QTest::newRow("the owner's alone") << owner << true << false;
     }
@@ -682,8 +683,9 @@ private slots:
         if (!catalogue)
             QFile::remove(catalogueFile());
         QCOMPARE(bool(open()), catalogue);
-        const QString caution = QStringLiteral("Other users of this computer can read your settings file %1, which "
-                                               "holds the catalogue password. Make it readable by you alone: chmod 600 %1")
+        const QString caution = QStringLiteral(
+                                    "Other users of this computer can read your settings file %1, which "
+                                    "holds the catalogue password. Make it readable by you alone: chmod 600 %1")
                                     .arg(catalogue::settingsFile());
         QStringList expected;
         if (!catalogue)

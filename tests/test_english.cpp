@@ -172,8 +172,9 @@ private slots:
         forms::setFocus(main->Text1);
         main->Text1->setText(text); // pasted
         QTest::keyClick(main->Text1, Qt::Key_Return);
-        QCOMPARE(testsupport::takeMessages(),
-                 QStringList({"\"" + text + "\" cannot be searched: it holds a character that no English headword has."}));
+        QCOMPARE(
+            testsupport::takeMessages(),
+            QStringList({"\"" + text + "\" cannot be searched: it holds a character that no English headword has."}));
         QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"CAR", "CARD", "CART"})); // as it was
     }
 

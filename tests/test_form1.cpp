@@ -11,12 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -57,9 +57,10 @@ class TestForm1 : public QObject {
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString path = testsupport::programFolder() + "/ver3.dll";
         QString errors;
-        QCOMPARE(testsupport::buildLexicon(QString::fromUtf8(f.readAll()) + QString::fromUtf8(
-                                               "E\t20\tDAMP\nM\t20\tനനവ്\nP\t20\tഡാമ്പ്\nE\t21\tDAB\nM\t21\tനനവ്\n"),
-                                           path, &errors),
+        QCOMPARE(testsupport::buildLexicon(
+                     QString::fromUtf8(f.readAll())
+                         + QString::fromUtf8("E\t20\tDAMP\nM\t20\tനനവ്\nP\t20\tഡാമ്പ്\nE\t21\tDAB\nM\t21\tനനവ്\n"),
+                     path, &errors),
                  0);
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
@@ -264,13 +265,13 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("fault"); // FILE for the lexicon's path
-        QTest::newRow("missing") << "missing" << "FILE does not exist.";
-        QTest::newRow("not a database") << "text" << "FILE is not a lexicon.";
-        QTest::newRow("random bytes") << "random" << "FILE is not a lexicon.";
-        QTest::newRow("cut short") << "cut" << "FILE is damaged.";
+        QTest::newRow("missing") << QString("missing") << "FILE does not exist.";
+        QTest::newRow("not a database") << QString("text") << "FILE is not a lexicon.";
+        QTest::newRow("random bytes") << QString("random") << "FILE is not a lexicon.";
+        QTest::newRow("cut short") << QString("cut") << "FILE is damaged.";
         QTest::newRow("a stale journal beside it")
-            << "journal" << "FILE is in use by another program, or one stopped while changing it "
-                            "(ver3.dll-journal lies beside it).";
+            << QString("journal")
+            << "FILE is in use by another program, or one stopped while changing it (ver3.dll-journal lies beside it).";
     }
 
     void startsWithoutALexicon()
@@ -322,9 +323,9 @@ private slots:
     {
         QTest::addColumn<QString>("lookup");
         QTest::addColumn<QString>("headline");
-        QTest::newRow("English search") << "English" << "the headwords that begin with \"DA\"";
-        QTest::newRow("meanings") << "meanings" << "the meanings of \"DAMP\"";
-        QTest::newRow("pronunciation") << "pronunciation" << "the pronunciation of \"DAMP\"";
+        QTest::newRow("English search") << QString("English") << "the headwords that begin with \"DA\"";
+        QTest::newRow("meanings") << QString("meanings") << "the meanings of \"DAMP\"";
+        QTest::newRow("pronunciation") << QString("pronunciation") << "the pronunciation of \"DAMP\"";
         QTest::newRow("reverse lookup") << "reverse" << QString::fromUtf8("the English headwords for \"നനവ്\"");
     }
 
@@ -433,8 +434,8 @@ private slots:
         sqlite3_exec(db, "CREATE TABLE engllish(CODE INTEGER, ENG2 TEXT)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         main = testsupport::openMainWindow();
-        QCOMPARE(testsupport::takeMessages(),
-                 QStringList{"The lexicon cannot be opened.\n\n" + path + " is not a lexicon (it has no table MALAYALAMs)."});
+        QCOMPARE(testsupport::takeMessages(), QStringList{"The lexicon cannot be opened.\n\n" + path
+                                                          + " is not a lexicon (it has no table MALAYALAMs)."});
         testsupport::closeAllWindows();
         QCOMPARE(testsupport::buildFixtureLexicon(), QString());
     }

@@ -370,7 +370,7 @@ private slots:
     void pictureKeysFitTheirKeys_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<QSize>("shown"); // the picture's size on the key, in pixels at 1x
+        QTest::addColumn<QSize>("shown");           // the picture's size on the key, in pixels at 1x
         QTest::newRow("85") << 85 << QSize(31, 19); // fits as it is
         QTest::newRow("87") << 87 << QSize(24, 19); // 32 x 25 on a key 21 pixels high
         QTest::newRow("88") << 88 << QSize(33, 23);
@@ -397,7 +397,8 @@ private slots:
             for (int x = 0; x < bare.width(); ++x) {
                 const bool border = x < ring || y < ring || x >= bare.width() - ring || y >= bare.height() - ring;
                 if (border)
-                    QVERIFY2(withPicture.pixel(x, y) == bare.pixel(x, y), qPrintable(QString("at %1,%2").arg(x).arg(y)));
+                    QVERIFY2(withPicture.pixel(x, y) == bare.pixel(x, y),
+                             qPrintable(QString("at %1,%2").arg(x).arg(y)));
                 else
                     inked += qGray(withPicture.pixel(x, y)) < 96;
             }

@@ -148,8 +148,9 @@ void TestMklexicon::badLines_data()
     QTest::newRow("headword the codec cannot shift")
         << QByteArray("E\t1\tCAFÉ\n") << 1 << "cannot encode U+00C9 in mode \"E\": its code 201 shifts to 265, outside 0-255";
     QTest::newRow("headword with a control character")
-        << QByteArray("E\t1\tCAT\nE\t2\tS\x1F" "D\n") << 2 << "headword holds the control character U+001F";
-    QTest::newRow("headword with DEL") << QByteArray("E\t1\tCAT\x7F\n") << 1 << "headword holds the control character U+007F";
+        << QByteArray("E\t1\tCAT\nE\t2\tS\037D\n") << 2 << "headword holds the control character U+001F";
+    QTest::newRow("headword with DEL") << QByteArray("E\t1\tCAT\x7F\n") << 1
+                                       << "headword holds the control character U+007F";
     QTest::newRow("headword without one-byte codes")
         << QByteArray("E\t1\tπ\n") << 1 << "cannot encode U+03C0 in mode \"E\": it has no one-byte code";
     QTest::newRow("not UTF-8") << QByteArray("E\t1\tCAT\nE\t2\tD\xC3G\n") << 2 << "not valid UTF-8";
@@ -326,8 +327,9 @@ void TestMklexicon::outputThatIsTheInput()
     p.closeWriteChannel();
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
-             QStringLiteral("%1: this is the input file in.txt itself; write the %2 to another file\n").arg(output, store));
+    QCOMPARE(
+        QString::fromUtf8(p.readAllStandardError()),
+        QStringLiteral("%1: this is the input file in.txt itself; write the %2 to another file\n").arg(output, store));
     for (const char* name : {"in.txt", "symbolic.txt", "hard.txt"})
         QCOMPARE(readFile(dir.filePath(name)), input);
     QCOMPARE(entries(dir.path()), (QStringList{"hard.txt", "in.txt", "symbolic.txt"}));

@@ -8,10 +8,10 @@
 // A field of exactly \N is Null. Malayalam text becomes the keypad's ML-TT codes; every word is
 // stored through the program's own codec. The whole input is checked before anything is written,
 // and OUTPUT is replaced in one rename, so a failed run leaves OUTPUT as it was.
-#include "core/storetext.h"
 #include "core/codec.h"
 #include "core/lexicon.h"
 #include "core/mltt.h"
+#include "core/storetext.h"
 #include "storefile.h"
 
 #include <QString>

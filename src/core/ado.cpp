@@ -67,7 +67,8 @@ QString describe(Error::Reason reason, const QString& file, const QString& detai
     case Error::Missing: return QStringLiteral("%1 does not exist%2.").arg(file, more);
     case Error::Unreadable: return QStringLiteral("%1 cannot be read%2.").arg(file, more);
     case Error::NotAStore: return QStringLiteral("%1 is not a %2%3.").arg(file, store, more);
-    case Error::WrongPassword: return QStringLiteral("The password is wrong, or %1 is not a %2%3.").arg(file, store, more);
+    case Error::WrongPassword:
+        return QStringLiteral("The password is wrong, or %1 is not a %2%3.").arg(file, store, more);
     case Error::Damaged: return QStringLiteral("%1 is damaged%2.").arg(file, more);
     case Error::InUse:
         return QStringLiteral("%1 is in use by another program, or one stopped while changing it%2.").arg(file, more);
@@ -102,10 +103,9 @@ bool pendingJournal(const QString& journal)
 } // namespace
 
 Error::Error(Reason reason, const QString& file, const QString& detail)
-    : std::runtime_error(describe(reason, file, detail, QStringLiteral("database")).toStdString()),
-      reason(reason), file(file), detail(detail)
-{
-}
+    : std::runtime_error(describe(reason, file, detail, QStringLiteral("database")).toStdString()), reason(reason),
+      file(file), detail(detail)
+{ }
 
 QString Error::why(const QString& store) const
 {

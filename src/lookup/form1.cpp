@@ -1,12 +1,12 @@
 #include "lookup/form1.h"
 
 #include "core/ansi.h"
-#include "info/form3.h"
-#include "info/form4.h"
-#include "keypad/frmlanguage.h"
 #include "core/codec.h"
 #include "core/lexicon.h"
 #include "core/mltt.h"
+#include "info/form3.h"
+#include "info/form4.h"
+#include "keypad/frmlanguage.h"
 #include "movie/movie.h"
 
 #include <QLabel>
@@ -248,7 +248,8 @@ Form1::Rows Form1::readMalayalam(const QString& field, bool passNull)
         const ado::Field word = LexiconRecordset.Fields(field);
         if (passNull && word.isNull())
             continue;
-        rows.append({DecodeWord(word.text(), QStringLiteral("M")), LexiconRecordset.Fields(QStringLiteral("CODE")).text()});
+        rows.append(
+            {DecodeWord(word.text(), QStringLiteral("M")), LexiconRecordset.Fields(QStringLiteral("CODE")).text()});
     }
     return rows;
 }
@@ -322,7 +323,8 @@ void Form1::Command2_Click()
 void Form1::ListPronunciation()
 {
     listForSelectedCode(lexicon::sql::Pronunciation, QStringLiteral("PRONUN2"), true,
-                        QStringLiteral("the pronunciation of \"%1\""), QStringLiteral("No Pronunciation Found for this word !"));
+                        QStringLiteral("the pronunciation of \"%1\""),
+                        QStringLiteral("No Pronunciation Found for this word !"));
 }
 
 void Form1::listForSelectedCode(const QString& statement, const QString& field, bool passNull, const QString& what,
