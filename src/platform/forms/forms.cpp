@@ -377,9 +377,9 @@ void fitPictureInFace(QPushButton* button)
     option.initFrom(button);
     option.rect = button->rect();
     const QSize face = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).size();
-    const QSize size = picture.width() <= face.width() && picture.height() <= face.height()
-                         ? picture.size()
-                         : picture.size().scaled(face, Qt::KeepAspectRatio);
+    QSize size = picture.size();
+    if (size.width() > face.width() || size.height() > face.height())
+        size.scale(face, Qt::KeepAspectRatio);
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
         QPixmap scaled = picture.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
