@@ -380,12 +380,12 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("password");
-        QTest::newRow("plain") << QString("/opt/vocara") << "secret";
-        QTest::newRow("a semicolon") << QString("/home/u/Apps/dict;v2") << "a;b";
-        QTest::newRow("a semicolon and a key after it") << QString("/tmp/decoy;x") << "x;PWD=y";
-        QTest::newRow("braces") << QString("/tmp/{a}}b}") << "}{";
-        QTest::newRow("blanks at the ends") << QString(" /tmp/a ") << " p ";
-        QTest::newRow("an equals sign") << QString("/tmp/a=b") << "=";
+        QTest::newRow("plain") << QString("/apps/vocara") << "secret";
+        QTest::newRow("a semicolon") << QString("/apps/dict;v2") << "a;b";
+        QTest::newRow("a semicolon and a key after it") << QString("/apps/decoy;x") << "x;PWD=y";
+        QTest::newRow("braces") << QString("/apps/{a}}b}") << "}{";
+        QTest::newRow("blanks at the ends") << QString(" /apps/a ") << " p ";
+        QTest::newRow("an equals sign") << QString("/apps/a=b") << "=";
     }
 
     void everyConnectionTextKeepsItsValuesWhole()
