@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <cfenv>
+
 using lookup::Form1;
 using testsupport::ml;
 
@@ -101,6 +103,25 @@ private slots:
         QVERIFY(main->LexiconRecordset.Eof());
     }
 
+    void headwordsListInAlphabeticalOrder_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("headwords");
+        QTest::newRow("S") << "s"
+                           << QStringList({"SAD", "SAILOR'S", "SAILORS", "SEA", "SEA LION", "SEA-GREEN", "SEASHORE",
+                                           "SIX", "SIZE", "SIZZLE", "SQUARE", "SQUID", "STAR"});
+        QTest::newRow("ending in Q") << "sq" << QStringList({"SQUARE", "SQUID"});
+        QTest::newRow("ending in Z") << "siz" << QStringList({"SIZE", "SIZZLE"});
+        QTest::newRow("Z after Y") << "la" << QStringList({"LARGE", "LAYER", "LAZY"});
+    }
+    void headwordsListInAlphabeticalOrder()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, headwords);
+        search(prefix);
+        QCOMPARE(testsupport::column(main->ListView2, 1), headwords);
+    }
+
     void noResultWithTheListHiddenOrVisible_data()
     {
         QTest::addColumn<bool>("listShownBefore");
@@ -117,7 +138,7 @@ private slots:
         }
         search("xyz");
         QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
-        QCOMPARE(forms::shownMessages().size(), 0);
+        QCOMPARE(testsupport::shownMessages().size(), 0);
         QCOMPARE(main->ListView2->isVisible(), listShownBefore);
         QCOMPARE(main->ListView2->ListItems().Count(), 0);
         QVERIFY(testsupport::focused(main->Text1));
@@ -127,9 +148,9 @@ private slots:
     void noticeIsTitledAndHasTheInformationIcon()
     {
         search("xyz");
-        QCOMPARE(forms::shownMessages().size(), 1);
-        QCOMPARE(forms::shownMessages()[0].title, QString("Vocara"));
-        QCOMPARE(forms::shownMessages()[0].icon, forms::MsgIcon::Information);
+        QCOMPARE(testsupport::shownMessages().size(), 1);
+        QCOMPARE(testsupport::shownMessages()[0].title, QString("Vocara"));
+        QCOMPARE(testsupport::shownMessages()[0].icon, forms::MsgIcon::Information);
     }
 
     void pastedTextKeepsItsCase()
@@ -139,6 +160,30 @@ private slots:
         QTest::keyClick(main->Text1, Qt::Key_Return);
         QCOMPARE(main->Text1->text(), QString("cat"));
         QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
+    }
+
+    void committedTextIsUpperCasedPastedTextIsNot_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an input method's commit, upper-cased as typed keys are")
+            << int(testsupport::Arrival::Commit) << "CAR";
+        QTest::newRow("a paste keeps its case") << int(testsupport::Arrival::Paste) << "car";
+        QTest::newRow("a drop keeps its case") << int(testsupport::Arrival::Drop) << "car";
+    }
+    void committedTextIsUpperCasedPastedTextIsNot()
+    {
+        QFETCH(int, how);
+        QFETCH(QString, shown);
+        forms::setFocus(main->Text1);
+        testsupport::enterText(main->Text1, testsupport::Arrival(how), "car");
+        QCOMPARE(main->Text1->text(), shown);
+        QCOMPARE(main->Text1->cursorPosition(), 3);
+        QTest::keyClick(main->Text1, Qt::Key_Return);
+        if (shown == "CAR")
+            QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"CAR", "CARD", "CART"}));
+        else
+            QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
     }
 
     void aCharacterTheCodecCannotEncode()
@@ -152,6 +197,28 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].contains("cannot be searched"), qPrintable(shown[0]));
         QCOMPARE(main->ListView2->ListItems().Count(), 3); // the list as it was
+    }
+
+    void controlCharactersCannotBeSearched_data()
+    {
+        QTest::addColumn<QString>("text");
+        // Encoded, U+001F would be LIKE's '_' (so C?T would list CAT), DEL a letter's mark.
+        QTest::newRow("unit separator") << QString("C\u001FT");
+        QTest::newRow("DEL") << QString("CA\u007F");
+        QTest::newRow("NUL") << QString(QChar(0)) + "CA";
+        QTest::newRow("tab") << QString("CA\tT");
+    }
+    void controlCharactersCannotBeSearched()
+    {
+        QFETCH(QString, text);
+        search("car");
+        forms::setFocus(main->Text1);
+        main->Text1->setText(text); // pasted
+        QTest::keyClick(main->Text1, Qt::Key_Return);
+        QCOMPARE(
+            testsupport::takeMessages(),
+            QStringList({"\"" + text + "\" cannot be searched: it holds a character that no English headword has."}));
+        QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"CAR", "CARD", "CART"})); // as it was
     }
 
     void escAndDoubleClickInTheBox()
@@ -378,6 +445,9 @@ private slots:
         QTest::newRow("exponent") << "1E3" << 1000;
         QTest::newRow("trailing letters") << "12abc" << 12;
         QTest::newRow("sign") << "-4" << -4;
+        QTest::newRow("negative half to even") << "-2.5" << -2;
+        QTest::newRow("negative half to even, away") << "-3.5" << -4;
+        QTest::newRow("not a half") << "2.5000001" << 3;
         QTest::newRow("no number") << "abc" << 0;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("beyond 32 bits") << "99999999999" << 0;
@@ -387,6 +457,15 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, code);
         QCOMPARE(lookup::readEntryCode(text), code);
+        // Whatever rounding mode the process is in, and it stays in it.
+        for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+            std::fesetround(mode);
+            const int read = lookup::readEntryCode(text);
+            const int after = std::fegetround();
+            std::fesetround(FE_TONEAREST);
+            QCOMPARE(read, code);
+            QCOMPARE(after, mode);
+        }
     }
 };
 

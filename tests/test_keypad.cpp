@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -43,7 +44,9 @@ const char* const fixture = "E\t1\tHOUSE\nM\t1\tവീട്\nP\t1\tഹൗസ്
                             "E\t4\tTABLE\nM\t4\tമേശ\n"
                             "E\t5\tCAME\nM\t5\tവന്നു\n"
                             "E\t6\tEYE\nM\t6\tകണ്ണ്\n"
-                            "E\t7\tMALE\nM\t7\tആൺ\n";
+                            "E\t7\tMALE\nM\t7\tആൺ\n"
+                            "E\t8\tMY\nM\t8\tഎന്\u200D്റെ\n" // older spellings: ന്റ and ൻ with a ZWJ
+                            "E\t9\tHE\nM\t9\tഅവന്\u200D\n";
 
 // Dark pixels of an image: the ink of black text.
 int ink(const QImage& image)
@@ -346,10 +349,11 @@ private slots:
         for (const auto& p : pictureKeys) {
             QPushButton* b = key(k, p.index);
             QVERIFY(b->text().isEmpty());
-            if (QFile::exists(QString(":/frmlanguage/key%1.png").arg(p.index))) {
-                QVERIFY(!b->icon().isNull());
-                QCOMPARE(b->iconSize(), p.picture);
-            }
+            // Each a 24-bit colour picture of its own size.
+            QImageReader picture(QString(":/frmlanguage/key%1.png").arg(p.index));
+            QCOMPARE(picture.size(), p.picture);
+            QCOMPARE(picture.imageFormat(), QImage::Format_RGB32);
+            QVERIFY(!b->icon().isNull());
         }
         QCOMPARE(key(k, 85)->font().pointSizeF(), 12.0);
         QVERIFY(key(k, 85)->font().bold());
@@ -361,6 +365,47 @@ private slots:
 
         press(k, {85, 87, 88, 86, 73, 77});
         QCOMPARE(box(k)->text(), codes({181, 172, 182, 0xAB, 0xAE, 0xAE}));
+    }
+
+    // Each picture key shows its picture inside its face, the border all round in view, and from
+    // pixels of the screen's own scale (this test runs at 1x and again at 2x).
+    void pictureKeysFitTheirKeys_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QSize>("shown");           // the picture's size on the key, in pixels at 1x
+        QTest::newRow("85") << 85 << QSize(31, 19); // fits as it is
+        QTest::newRow("87") << 87 << QSize(24, 19); // 32 x 25 on a key 21 pixels high
+        QTest::newRow("88") << 88 << QSize(33, 23);
+    }
+    void pictureKeysFitTheirKeys()
+    {
+        QFETCH(int, index);
+        QFETCH(QSize, shown);
+        QPushButton* b = key(openKeypad(), index);
+        QCOMPARE(b->iconSize(), shown);
+        const QImage withPicture = b->grab().toImage();
+        const qreal ratio = withPicture.devicePixelRatio();
+        QCOMPARE(b->icon().pixmap(shown, ratio).size(), shown * ratio);
+        const QIcon icon = b->icon();
+        b->setIcon(QIcon());
+        const QImage bare = b->grab().toImage();
+        b->setIcon(icon);
+        QCOMPARE(withPicture.size(), bare.size());
+        // The border (its outer ring of device pixels, one pixel wide at 1x) is as on a bare key, and
+        // the picture's ink is on the face.
+        const int ring = qRound(ratio);
+        int inked = 0;
+        for (int y = 0; y < bare.height(); ++y) {
+            for (int x = 0; x < bare.width(); ++x) {
+                const bool border = x < ring || y < ring || x >= bare.width() - ring || y >= bare.height() - ring;
+                if (border)
+                    QVERIFY2(withPicture.pixel(x, y) == bare.pixel(x, y),
+                             qPrintable(QString("at %1,%2").arg(x).arg(y)));
+                else
+                    inked += qGray(withPicture.pixel(x, y)) < 96;
+            }
+        }
+        QVERIFY(inked > 20 * ratio * ratio);
     }
 
     void keyFromKeyboard_data()
@@ -445,6 +490,34 @@ private slots:
                 cut << QString("key %1 (0x%2): %3 of %4").arg(i).arg(b->text().at(0).unicode(), 0, 16).arg(shown).arg(whole);
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
+    void unicodeMalayalamInTheBox_data()
+    {
+        QTest::addColumn<int>("how");
+        for (const auto& w : testsupport::arrivals)
+            QTest::newRow(w.name) << int(w.how);
+    }
+    void unicodeMalayalamInTheBox()
+    {
+        // കട്ടിൽ: ക from its key, ട്ടി and ൽ from the keyboard, ൽ taken back and added from its key.
+        QFETCH(int, how);
+        FrmLanguage* k = openKeypad();
+        press(k, {8});
+        for (const char* piece : {"ട", "്", "ട", "ി", "ൽ"})
+            testsupport::enterText(box(k), testsupport::Arrival(how), QString::fromUtf8(piece));
+        QCOMPARE(box(k)->text(), codes({0x49, 0xAB, 0x6E, 0xC2}));
+        QCOMPARE(box(k)->cursorPosition(), 4);
+        for (QChar c : box(k)->text())
+            QVERIFY(QFontMetrics(box(k)->font()).inFontUcs4(c.unicode()));
+        QTest::keyClick(box(k), Qt::Key_Backspace);
+        press(k, {62});
+        QCOMPARE(box(k)->text(), testsupport::ml(QString::fromUtf8("കട്ടിൽ")));
+        QTest::mouseClick(testsupport::control<QPushButton>(k, "Command2"), Qt::LeftButton);
+        verifyHandedOver();
+        QCOMPARE(main->Text2->text(), testsupport::ml(QString::fromUtf8("കട്ടിൽ")));
+        QTest::keyClick(main->Text2, Qt::Key_Return);
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"2"}));
     }
 
     // ---- the hand-over --------------------------------------------------------------------------
@@ -556,6 +629,8 @@ private slots:
         QTest::newRow("കണ്ണ്: ണ്ണ on key 73") << QString("കണ്ണ്") << QList<int>{8, 73, 55} << "6";
         QTest::newRow("കണ്ണ്: ണ്ണ on key 77") << QString("കണ്ണ്") << QList<int>{8, 77, 55} << "6";
         QTest::newRow("ആൺ: ൺ on key 87") << QString("ആൺ") << QList<int>{1, 87} << "7";
+        QTest::newRow("എന്റെ, stored as എന്‍്റെ: ന്റ on key 84") << QString("എന്റെ") << QList<int>{5, 43, 84} << "8";
+        QTest::newRow("അവൻ, stored as അവന്‍") << QString("അവൻ") << QList<int>{0, 33, 64} << "9";
     }
     void composedWordIsFound()
     {
@@ -575,6 +650,30 @@ private slots:
         QCOMPARE(items.Count(), 1);
         QCOMPARE(items(1).Text(), testsupport::ml(word));
         QCOMPARE(items(1).ListSubItems().Text(1), code);
+    }
+
+    // A word typed in any of its spellings finds what the keypad's keys for it find, whichever
+    // spelling the lexicon was built from.
+    void everySpellingFindsTheComposedWord_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("ന്റ") << QString::fromUtf8("എന്റെ") << "8";
+        QTest::newRow("ൻ്റ") << QString::fromUtf8("എൻ്റെ") << "8";
+        QTest::newRow("ന്‍്റ") << QString::fromUtf8("എന്\u200D്റെ") << "8";
+        QTest::newRow("atomic ൻ") << QString::fromUtf8("അവൻ") << "9";
+        QTest::newRow("ന്‍") << QString::fromUtf8("അവന്\u200D") << "9";
+    }
+    void everySpellingFindsTheComposedWord()
+    {
+        QFETCH(QString, spelling);
+        QFETCH(QString, code);
+        forms::setFocus(main->Text2);
+        for (QChar c : spelling)
+            testsupport::enterText(main->Text2, testsupport::Arrival::Key, QString(c));
+        QTest::keyClick(main->Text2, Qt::Key_Return);
+        QCOMPARE(testsupport::takeMessages(), QStringList());
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({code}));
     }
 };
 

@@ -8,11 +8,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace testsupport {
 
@@ -33,14 +38,31 @@ int buildLexicon(const QString& fixture, const QString& outputPath, QString* err
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
 QString programFolder()
 {
     return QCoreApplication::applicationDirPath();
 }
 
+namespace {
+QList<ShownMessage>& record()
+{
+    static QList<ShownMessage> shown;
+    return shown;
+}
+} // namespace
+
 void answerMessageBoxes()
 {
     forms::setMessageBoxAnswerer([](QMessageBox* box) {
+        record().append({box->text(), box->windowTitle(),
+                         box->icon() == QMessageBox::Information ? forms::MsgIcon::Information : forms::MsgIcon::None});
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();
         else
@@ -51,10 +73,20 @@ void answerMessageBoxes()
 QStringList takeMessages()
 {
     QStringList prompts;
-    for (const auto& m : forms::shownMessages())
+    for (const auto& m : record())
         prompts << m.prompt;
-    forms::clearShownMessages();
+    record().clear();
     return prompts;
+}
+
+const QList<ShownMessage>& shownMessages()
+{
+    return record();
+}
+
+void clearShownMessages()
+{
+    record().clear();
 }
 
 QString buildFixtureLexicon()
@@ -83,7 +115,7 @@ void closeAllWindows()
         f->Unload();
     settle();
     forms::setMousePointer(0);
-    forms::clearShownMessages();
+    clearShownMessages();
 }
 
 QString codes(std::initializer_list<int> list)
@@ -99,6 +131,37 @@ QString ml(const QString& unicode)
     return mltt::fromUnicode(unicode);
 }
 
+QString hex(const QString& text)
+{
+    QStringList parts;
+    for (QChar c : text)
+        parts << QString::number(ansi::code(c).value_or(c.unicode()), 16);
+    return parts.join(QLatin1Char(' '));
+}
+
+QStringList characters(const QString& text)
+{
+    QStringList list;
+    for (QChar c : text)
+        list << QString(c);
+    return list;
+}
+
+QStringList sampleMalayalam()
+{
+    QFile file(QStringLiteral(VOCARA_SOURCE_DIR "/data/lexicon.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 3 && (fields[0] == QLatin1String("M") || fields[0] == QLatin1String("P"))
+            && fields[2] != QLatin1String("\\N"))
+            texts << fields[2];
+    }
+    return texts;
+}
+
 QStringList column(listview::ListView* list, int column)
 {
     QStringList out;
@@ -106,6 +169,40 @@ QStringList column(listview::ListView* list, int column)
     for (int i = 1; i <= items.Count(); ++i)
         out << (column == 0 ? items(i).Text() : items(i).ListSubItems().Text(column));
     return out;
+}
+
+void enterText(QLineEdit* box, Arrival how, const QString& text)
+{
+    switch (how) {
+    case Arrival::Key: {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &release);
+        break;
+    }
+    case Arrival::Commit: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+        break;
+    }
+    case Arrival::Paste:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Arrival::Drop: {
+        QMimeData data;
+        data.setText(text);
+        // A drop reaches only the widget that took the drag when it entered.
+        const QPoint end(box->width() - 2, box->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        break;
+    }
+    }
 }
 
 bool focused(const QWidget* w)

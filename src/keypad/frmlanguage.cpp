@@ -37,6 +37,7 @@ FrmLanguage::FrmLanguage()
                                        keyFont, forms::buttonFace());
         } else {
             key = forms::PictureButton(this, QStringLiteral("Command1"), keyPlace(i), picture, forms::buttonFace());
+            forms::fitPictureInFace(key); // some pictures are taller than their key
             // Key 85 carries a smaller font than the rest; with no caption it shows nothing either way.
             key->setFont(i == 85 ? forms::font(QStringLiteral("ML-TTKarthika"), 12, true) : keyFont);
         }
@@ -48,6 +49,7 @@ FrmLanguage::FrmLanguage()
     Text1 = forms::TextBox(this, QStringLiteral("Text1"), {5280, 5040, 4095, 360},
                            forms::font(QStringLiteral("ML-TTKarthika"), 14.25, true), forms::windowText(),
                            forms::windowBackground());
+    forms::setMalayalamInput(Text1);
     Command2 = forms::CommandButton(this, QStringLiteral("Command2"), {6600, 5560, 1815, 375}, QStringLiteral("Create"),
                                     forms::font(QStringLiteral("MS Sans Serif"), 9.75, true), forms::buttonFace());
 

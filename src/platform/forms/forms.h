@@ -47,7 +47,8 @@ enum Key { KeyReturn = 13, KeyEscape = 27 };
 enum Shift { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
 
 // The reactions a control can have. A KeyPress reaction may replace the character code (an ANSI
-// code) before the control takes it; Change runs at once, nested inside whatever wrote the text,
+// code) before the control takes it; text an input method commits passes it a character at a time,
+// as typed keys do. Change runs at once, nested inside whatever wrote the text,
 // and only when the text really changes. GotFocus/LostFocus come from the user and from program
 // steps alike, but not from another window taking and giving back the activation; when the window
 // comes back with the focus on another control, the one that had it loses it first.
@@ -64,6 +65,9 @@ struct Events {
 Events& on(QWidget* control);
 // Runs the double-click reaction, as a control of our own (a list) raises it.
 void raiseDblClick(QWidget* control);
+// Runs a reaction. Every reaction passes through here: a failure that it does not handle itself
+// resets the mouse pointer and becomes a notice, and the program goes on.
+void react(const std::function<void()>& reaction);
 
 // ---- controls ---------------------------------------------------------------------------------
 QWidget* Frame(QWidget* container, const QString& name, Rect r, const QColor& back);
@@ -77,6 +81,9 @@ QPushButton* CommandButton(QWidget* container, const QString& name, Rect r, cons
 // A button that shows only its picture; `maskColor`, when valid, is drawn transparent.
 QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, const QString& picture,
                            const QColor& face, const QColor& maskColor = QColor());
+// Draws the picture of a PictureButton inside the button's face, clear of its border: scaled down
+// smoothly where it does not fit, and drawn from pixels of its own at twice the scale.
+void fitPictureInFace(QPushButton* button);
 // A picture, stretched over the control when `stretch`; with no picture it draws nothing.
 QLabel* Image(QWidget* container, const QString& name, Rect r, const QString& picture, bool stretch);
 // A filled rectangle.
@@ -100,6 +107,11 @@ void setVisible(QWidget* control, bool visible);
 void setFocus(QWidget* control);
 
 // Text box helpers.
+// Makes `box` a box of Malayalam text, which it holds as ML-TT codes: Unicode Malayalam that
+// reaches it (typed on a Malayalam keyboard layout, committed or being composed by an input method,
+// pasted, dropped or written) is shown and kept as the codes it stands for, formed again with the
+// word of codes before the caret. Other text is left as it comes.
+void setMalayalamInput(QLineEdit* box);
 void setSelStart(QLineEdit* box, int start);
 // Removes leading and trailing blanks (the space character only, as the searches trim).
 QString trimBlanks(const QString& text);
@@ -175,7 +187,7 @@ T* Show()
     }
     T* f = new T;
     detail::adopt(typeid(T), f);
-    f->Form_Load();
+    react([f] { f->Form_Load(); });
     if (!f->isUnloading())
         detail::showNew(f);
     return f;
@@ -204,14 +216,8 @@ int mousePointer();
 enum class MsgIcon { None, Information };
 // Shows a modal box with an OK button; an empty title shows the application's title.
 void MsgBox(const QString& prompt, MsgIcon icon = MsgIcon::None, const QString& title = {});
-struct ShownMessage {
-    QString prompt;
-    QString title;
-    MsgIcon icon;
-};
-const QList<ShownMessage>& shownMessages();
-void clearShownMessages();
-// While set, called with each box as soon as it is open; it must close the box.
+// While set (by a test), called with each box as soon as it is open; it must close the box. The
+// run time keeps no record of the boxes: the answerer does, if it wants one.
 void setMessageBoxAnswerer(std::function<void(QMessageBox*)> answerer);
 
 } // namespace forms
