@@ -84,13 +84,14 @@ std::vector<Row> readRows(const QString& inputName)
 void writeStore(const char* path, const QByteArray& key, const std::vector<Row>& rows, const QString& outputName)
 {
     // Names order regardless of the letter case of plain letters, as a shop's list is read.
-    storefile::writeStore(path, outputName, QStringLiteral("catalogue"), key,
-                          {"CREATE TABLE categorymaster (categorycode INTEGER, category TEXT COLLATE NOCASE)",
-                           "CREATE TABLE ITEMMASTER (categorycode INTEGER, Itemname TEXT COLLATE NOCASE)"},
-                          {"INSERT INTO categorymaster (categorycode, category) VALUES (?, ?)",
-                           "INSERT INTO ITEMMASTER (categorycode, Itemname) VALUES (?, ?)"},
-                          rows,
-                          {"CREATE INDEX ITEMMASTER_categorycode_Itemname ON ITEMMASTER (categorycode, Itemname)"});
+    storefile::Store store(path, outputName, QStringLiteral("catalogue"), key,
+                           {"CREATE TABLE categorymaster (categorycode INTEGER, category TEXT COLLATE NOCASE)",
+                            "CREATE TABLE ITEMMASTER (categorycode INTEGER, Itemname TEXT COLLATE NOCASE)"},
+                           {"INSERT INTO categorymaster (categorycode, category) VALUES (?, ?)",
+                            "INSERT INTO ITEMMASTER (categorycode, Itemname) VALUES (?, ?)"});
+    for (const Row& row : rows)
+        store.insert(row);
+    store.finish({"CREATE INDEX ITEMMASTER_categorycode_Itemname ON ITEMMASTER (categorycode, Itemname)"});
 }
 
 // One line of standard input, without its line end; not echoed when typed at a terminal.

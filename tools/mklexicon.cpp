@@ -6,8 +6,9 @@
 //   P<TAB>code<TAB>a pronunciation in Unicode Malayalam
 //
 // A field of exactly \N is Null. Malayalam text becomes the keypad's ML-TT codes; every word is
-// stored through the program's own codec. The whole input is checked before anything is written,
-// and OUTPUT is replaced in one rename, so a failed run leaves OUTPUT as it was.
+// stored through the program's own codec. Each line is checked and written as it is read, into a
+// temporary file that replaces OUTPUT in one rename once the whole input has passed, so a failed
+// run leaves OUTPUT as it was.
 #include "core/codec.h"
 #include "core/lexicon.h"
 #include "core/mltt.h"
@@ -21,7 +22,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -65,46 +65,44 @@ std::optional<std::string> parseWord(Table table, const QString& field)
     return ado::toStoreText(stored).value();
 }
 
-std::vector<Row> readRows(const QString& inputName)
+Row parseRow(const QStringList& fields)
 {
-    std::vector<Row> rows;
-    storefile::readRows(inputName, 3, [&](int, const QStringList& fields) {
-        Table table;
-        if (fields[0] == QLatin1String("E"))
-            table = English;
-        else if (fields[0] == QLatin1String("M"))
-            table = Meanings;
-        else if (fields[0] == QLatin1String("P"))
-            table = Pronunciations;
-        else
-            throw Failure{QStringLiteral("unknown row kind \"%1\" (expected E, M or P)").arg(fields[0])};
-        try {
-            rows.push_back(Row{table, parseCode(fields[1]), parseWord(table, fields[2])});
-        } catch (const std::invalid_argument& e) {
-            throw Failure{QString::fromUtf8(e.what())};
-        }
-    });
-    return rows;
+    Table table;
+    if (fields[0] == QLatin1String("E"))
+        table = English;
+    else if (fields[0] == QLatin1String("M"))
+        table = Meanings;
+    else if (fields[0] == QLatin1String("P"))
+        table = Pronunciations;
+    else
+        throw Failure{QStringLiteral("unknown row kind \"%1\" (expected E, M or P)").arg(fields[0])};
+    try {
+        return Row{table, parseCode(fields[1]), parseWord(table, fields[2])};
+    } catch (const std::invalid_argument& e) {
+        throw Failure{QString::fromUtf8(e.what())};
+    }
 }
 
-void writeStore(const char* path, const std::vector<Row>& rows, const QString& outputName)
+void build(const QString& inputName, const QString& outputName)
 {
-    storefile::writeStore(path, outputName, QStringLiteral("lexicon"), QByteArray(),
-                          {"CREATE TABLE engllish (CODE INTEGER, ENG2 TEXT)",
-                           "CREATE TABLE MALAYALAMs (CODE INTEGER, MAL2 TEXT)",
-                           "CREATE TABLE PRONUN (CODE INTEGER, PRONUN2 TEXT)"},
-                          {"INSERT INTO engllish (CODE, ENG2) VALUES (?, ?)",
-                           "INSERT INTO MALAYALAMs (CODE, MAL2) VALUES (?, ?)",
-                           "INSERT INTO PRONUN (CODE, PRONUN2) VALUES (?, ?)"},
-                          rows,
-                          // Each lookup reads every field of its rows: indexes that hold every field
-                          // answer it without reading the table, page after scattered page.
-                          {"CREATE INDEX engllish_ENG2_CODE ON engllish (ENG2, CODE)",
-                           "CREATE INDEX engllish_CODE_ENG2 ON engllish (CODE, ENG2)",
-                           "CREATE INDEX MALAYALAMs_CODE_MAL2 ON MALAYALAMs (CODE, MAL2)",
-                           "CREATE INDEX MALAYALAMs_MAL2_CODE ON MALAYALAMs (MAL2, CODE)",
-                           // Not covering: the pronunciations of a code come in the order they were stored.
-                           "CREATE INDEX PRONUN_CODE ON PRONUN (CODE)"});
+    storefile::writeAtomically(outputName, QStringLiteral("lexicon"), [&](const char* path) {
+        storefile::Store store(path, outputName, QStringLiteral("lexicon"), QByteArray(),
+                               {"CREATE TABLE engllish (CODE INTEGER, ENG2 TEXT)",
+                                "CREATE TABLE MALAYALAMs (CODE INTEGER, MAL2 TEXT)",
+                                "CREATE TABLE PRONUN (CODE INTEGER, PRONUN2 TEXT)"},
+                               {"INSERT INTO engllish (CODE, ENG2) VALUES (?, ?)",
+                                "INSERT INTO MALAYALAMs (CODE, MAL2) VALUES (?, ?)",
+                                "INSERT INTO PRONUN (CODE, PRONUN2) VALUES (?, ?)"});
+        storefile::readRows(inputName, 3, [&](int, const QStringList& fields) { store.insert(parseRow(fields)); });
+        // Each lookup reads every field of its rows: indexes that hold every field answer it
+        // without reading the table, page after scattered page.
+        store.finish({"CREATE INDEX engllish_ENG2_CODE ON engllish (ENG2, CODE)",
+                      "CREATE INDEX engllish_CODE_ENG2 ON engllish (CODE, ENG2)",
+                      "CREATE INDEX MALAYALAMs_CODE_MAL2 ON MALAYALAMs (CODE, MAL2)",
+                      "CREATE INDEX MALAYALAMs_MAL2_CODE ON MALAYALAMs (MAL2, CODE)",
+                      // Not covering: the pronunciations of a code come in the order they were stored.
+                      "CREATE INDEX PRONUN_CODE ON PRONUN (CODE)"});
+    });
 }
 
 } // namespace
@@ -119,9 +117,7 @@ int main(int argc, char** argv)
     const QString outputName = QString::fromLocal8Bit(argv[2]);
     try {
         storefile::refuseInputAsOutput(inputName, outputName, QStringLiteral("lexicon"));
-        const std::vector<Row> rows = readRows(inputName);
-        storefile::writeAtomically(outputName, QStringLiteral("lexicon"),
-                                   [&](const char* path) { writeStore(path, rows, outputName); });
+        build(inputName, outputName);
     } catch (const Failure& f) {
         storefile::print(f.message);
         return 1;

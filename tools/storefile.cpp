@@ -45,15 +45,16 @@ void readRows(const QString& inputName, qsizetype fieldCount,
     QFile input(inputName);
     if (!input.open(QIODevice::ReadOnly))
         throw Failure{QStringLiteral("%1: cannot read: %2").arg(inputName, input.errorString())};
-    const QByteArray data = input.readAll();
 
-    qsizetype start = 0;
-    for (int number = 1; start < data.size(); ++number) {
-        qsizetype end = data.indexOf('\n', start);
-        if (end < 0)
-            end = data.size();
-        QByteArrayView bytes(data.constData() + start, end - start);
-        start = end + 1;
+    // Line by line, so the builders' memory does not grow with their input.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    for (int number = 1; !input.atEnd(); ++number) {
+        const QByteArray read = input.readLine();
+        if (read.isEmpty() && input.error() != QFileDevice::NoError)
+            throw Failure{QStringLiteral("%1: cannot read: %2").arg(inputName, input.errorString())};
+        QByteArrayView bytes(read);
+        if (bytes.endsWith('\n'))
+            bytes.chop(1);
         if (bytes.endsWith('\r'))
             bytes.chop(1);
         if (number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
@@ -62,7 +63,7 @@ void readRows(const QString& inputName, qsizetype fieldCount,
         const auto bad = [&](const QString& what) {
             return Failure{QStringLiteral("%1:%2: %3").arg(inputName).arg(number).arg(what)};
         };
-        QStringDecoder decoder(QStringDecoder::Utf8);
+        decoder.resetState();
         const QString line = decoder.decode(bytes);
         if (decoder.hasError())
             throw bad(QStringLiteral("not valid UTF-8"));
@@ -120,70 +121,78 @@ void writeAtomically(const QString& outputName, const QString& what,
     }
 }
 
-namespace {
-
-struct Database {
-    sqlite3* db = nullptr;
-    std::vector<sqlite3_stmt*> statements;
-    QString outputName, what;
-    ~Database()
-    {
-        for (sqlite3_stmt* s : statements)
-            sqlite3_finalize(s);
-        sqlite3_close(db);
-    }
-    [[noreturn]] void fail() const
-    {
-        throw Failure{QStringLiteral("%1: cannot write the %2: %3")
-                          .arg(outputName, what, QString::fromUtf8(sqlite3_errmsg(db)))};
-    }
-    void exec(const char* sql) const
-    {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail();
-    }
-};
-
-} // namespace
-
-void writeStore(const char* path, const QString& outputName, const QString& what, const QByteArray& key,
-                const std::vector<const char*>& schema, const std::vector<const char*>& inserts,
-                const std::vector<Row>& rows, const std::vector<const char*>& after)
+Store::Store(const char* path, const QString& outputName, const QString& what, const QByteArray& key,
+             const std::vector<const char*>& schema, const std::vector<const char*>& inserts)
+    : outputName(outputName), what(what)
 {
-    Database d{nullptr, {}, outputName, what};
-    if (sqlite3_open_v2(path, &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        d.fail();
-    if (!key.isEmpty() && sqlite3_key(d.db, key.constData(), int(key.size())) != SQLITE_OK)
-        d.fail();
+    // SQLite maps the files it sorts the index entries in into memory, which then grows with the
+    // store; read, they cost no more time. This takes effect only before SQLite's first use.
+    static const int unmapped = sqlite3_config(SQLITE_CONFIG_MMAP_SIZE, sqlite3_int64(0), sqlite3_int64(0));
+    Q_UNUSED(unmapped);
+    if (sqlite3_open_v2(path, &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fail();
+    if (!key.isEmpty() && sqlite3_key(h.db, key.constData(), int(key.size())) != SQLITE_OK)
+        fail();
     // The file is a temporary one until the rename: no journal, no syncs while it is written.
-    d.exec("PRAGMA journal_mode = OFF");
-    d.exec("PRAGMA synchronous = OFF");
-    d.exec("BEGIN");
+    exec("PRAGMA journal_mode = OFF");
+    exec("PRAGMA synchronous = OFF");
+    // Sorting for the indexes goes to temporary files, not memory (this SQLite's default), so memory
+    // stays the same whatever the size of the store; not for a keyed store, whose sorted rows would
+    // lie on disk unencrypted.
+    if (key.isEmpty())
+        exec("PRAGMA temp_store = FILE");
+    exec("BEGIN");
     for (const char* sql : schema)
-        d.exec(sql);
+        exec(sql);
     for (const char* sql : inserts) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(d.db, sql, -1, &s, nullptr) != SQLITE_OK)
-            d.fail();
-        d.statements.push_back(s);
+        if (sqlite3_prepare_v2(h.db, sql, -1, &s, nullptr) != SQLITE_OK)
+            fail();
+        h.statements.push_back(s);
     }
-    for (const Row& row : rows) {
-        sqlite3_stmt* s = d.statements[row.table];
-        if (row.code)
-            sqlite3_bind_int64(s, 1, *row.code);
-        else
-            sqlite3_bind_null(s, 1);
-        if (row.text)
-            sqlite3_bind_text(s, 2, row.text->data(), int(row.text->size()), SQLITE_STATIC);
-        else
-            sqlite3_bind_null(s, 2);
-        if (sqlite3_step(s) != SQLITE_DONE)
-            d.fail();
-        sqlite3_reset(s);
-    }
+}
+
+Store::Handles::~Handles()
+{
+    for (sqlite3_stmt* s : statements)
+        sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+void Store::fail() const
+{
+    throw Failure{QStringLiteral("%1: cannot write the %2: %3")
+                      .arg(outputName, what, QString::fromUtf8(sqlite3_errmsg(h.db)))};
+}
+
+void Store::exec(const char* sql) const
+{
+    if (sqlite3_exec(h.db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
+}
+
+void Store::insert(const Row& row)
+{
+    sqlite3_stmt* s = h.statements[row.table];
+    if (row.code)
+        sqlite3_bind_int64(s, 1, *row.code);
+    else
+        sqlite3_bind_null(s, 1);
+    if (row.text)
+        sqlite3_bind_text(s, 2, row.text->data(), int(row.text->size()), SQLITE_STATIC);
+    else
+        sqlite3_bind_null(s, 2);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        fail();
+}
+
+void Store::finish(const std::vector<const char*>& after)
+{
     for (const char* sql : after)
-        d.exec(sql);
-    d.exec("COMMIT");
+        exec(sql);
+    exec("COMMIT");
 }
 
 } // namespace storefile

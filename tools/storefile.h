@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace storefile {
 
 // A bad input line, or a failure to read or write; the message is shown as it is.
@@ -54,11 +57,30 @@ struct Row {
     std::optional<std::string> text;
 };
 
-// Writes a new store at `path`: keyed with `key` first when there is one (so every page is
-// encrypted), then in one transaction `schema`, every row through the insert statement of its
-// table, and `after` (indexes, which are built faster once than kept up to date).
-void writeStore(const char* path, const QString& outputName, const QString& what, const QByteArray& key,
-                const std::vector<const char*>& schema, const std::vector<const char*>& inserts,
-                const std::vector<Row>& rows, const std::vector<const char*>& after);
+// A new store being written at `path`: keyed with `key` first when there is one (so every page is
+// encrypted), then in one transaction `schema`. Rows go in one at a time, each through the insert
+// statement of its table; finish() adds `after` (indexes, which are built faster once than kept up
+// to date) and commits. A store left unfinished holds nothing: its transaction is never committed.
+class Store {
+public:
+    Store(const char* path, const QString& outputName, const QString& what, const QByteArray& key,
+          const std::vector<const char*>& schema, const std::vector<const char*>& inserts);
+    void insert(const Row& row);
+    void finish(const std::vector<const char*>& after);
+
+private:
+    [[noreturn]] void fail() const;
+    void exec(const char* sql) const;
+    // Released however the store ends, a failed start included.
+    struct Handles {
+        sqlite3* db = nullptr;
+        std::vector<sqlite3_stmt*> statements;
+        Handles() = default;
+        Handles(const Handles&) = delete;
+        Handles& operator=(const Handles&) = delete;
+        ~Handles();
+    } h;
+    QString outputName, what;
+};
 
 } // namespace storefile
