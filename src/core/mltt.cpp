@@ -3,9 +3,11 @@
 #include "core/ansi.h"
 #include "core/keycodes.h"
 
-#include <QHash>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -39,19 +41,39 @@ bool isConsonant(char16_t c)
     return c >= 0x0D15 && c <= 0x0D39;
 }
 
+// The keypad's conjunct codes by their first consonant: the two characters after it, and the code.
+struct Conjunct {
+    char16_t second, third;
+    int code;
+};
+
+// Looked up once per character of every word a lexicon holds, so by index, not by hash.
 struct Maps {
-    std::array<QString, 256> shows;     // code -> its Unicode text, empty when it shows nothing
-    QHash<QString, int> keypadConjunct; // "C്C" -> the keypad's code for it
-    QHash<char16_t, int> single;        // one character -> its code
+    std::array<QString, 256> shows;                           // code -> its Unicode text, empty when it shows nothing
+    std::array<QChar, 256> chars;                             // code -> its character in program text
+    std::vector<std::int16_t> single = std::vector<std::int16_t>(0x10000, -1); // one character -> its code
+    std::array<std::vector<Conjunct>, 0x0D3A - 0x0D15> conjuncts; // by first consonant
+
+    int conjunct(char16_t first, char16_t second, char16_t third) const
+    {
+        if (!isConsonant(first))
+            return -1;
+        for (const Conjunct& c : conjuncts[first - 0x0D15])
+            if (c.second == second && c.third == third)
+                return c.code;
+        return -1;
+    }
 };
 
 const Maps& maps()
 {
     static const Maps m = [] {
         Maps m;
+        for (int code = 0; code < 256; ++code)
+            m.chars[code] = ansi::chr(code);
         for (char16_t c = 0x20; c <= 0x40; ++c) {
             m.shows[c] = QString(QChar(c));
-            m.single.insert(c, c);
+            m.single[c] = std::int16_t(c);
         }
         std::array<bool, 256> onKeypad{};
         for (int key = 0; key < keycodes::keyCount; ++key)
@@ -60,11 +82,19 @@ const Maps& maps()
             const QString text = QString::fromUtf16(e.shows);
             m.shows[e.code] = text;
             // Writing uses every one-character code (ASCII first, so '-' stays 0x2D rather than
-            // 0xFE) but only the conjuncts the keypad has keys for.
-            if (text.size() == 1 && !m.single.contains(text[0].unicode()))
-                m.single.insert(text[0].unicode(), e.code);
-            else if (onKeypad[e.code] && text.size() == 3 && isConsonant(text[0].unicode()))
-                m.keypadConjunct.insert(text, e.code);
+            // 0xFE) but only the conjuncts the keypad has keys for; of two for one text, the last.
+            if (text.size() == 1 && m.single[text[0].unicode()] < 0) {
+                m.single[text[0].unicode()] = std::int16_t(e.code);
+            } else if (onKeypad[e.code] && text.size() == 3 && isConsonant(text[0].unicode())) {
+                auto& list = m.conjuncts[text[0].unicode() - 0x0D15];
+                const Conjunct c{text[1].unicode(), text[2].unicode(), e.code};
+                auto same = std::find_if(list.begin(), list.end(),
+                                         [&](const Conjunct& o) { return o.second == c.second && o.third == c.third; });
+                if (same != list.end())
+                    *same = c;
+                else
+                    list.push_back(c);
+            }
         }
         return m;
     }();
@@ -84,95 +114,128 @@ QString codePointAt(const QString& u, qsizetype i)
     throw std::invalid_argument(QStringLiteral("no ML-TT form for %1").arg(codePointAt(u, i)).toStdString());
 }
 
-void put(QString& out, int code)
+// The codes being written, as program text.
+using Codes = QVarLengthArray<QChar, 64>;
+
+void put(Codes& out, int code)
 {
-    out.append(ansi::chr(code));
+    out.append(maps().chars[code]);
+}
+
+// NFC for text of ASCII and Malayalam letters only, where it just joins the two-part vowel signs
+// (no character there decomposes otherwise, and the viramas, the only marks, never reorder); other
+// text goes through the full normalization.
+QString composed(const QString& text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0x0D00 || u > 0x0D7F) && u != ZWNJ && u != ZWJ)
+            return text.normalized(QString::NormalizationForm_C);
+    }
+    QString out = text;
+    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
+        const char16_t first = out[i].unicode(), second = out[i + 1].unicode();
+        char16_t both = 0;
+        if (first == uSignE && second == 0x0D3E)
+            both = uSignO;
+        else if (first == uSignEE && second == 0x0D3E)
+            both = uSignOO;
+        else if (first == uSignE && second == 0x0D57)
+            both = uSignAU;
+        if (both) {
+            out[i] = QChar(both);
+            out.remove(i + 1, 1);
+        }
+    }
+    return out;
 }
 
 // NFC, then the chillus written consonant+virama+ZWJ as the atomic chillus; the older spellings of
 // ന്റ with the chillu (ൻ്റ, and ന്‍്റ with the ZWJ chillu) as ന്റ.
 QString prepare(const QString& text)
 {
-    const QString u = text.normalized(QString::NormalizationForm_C);
-    QString out;
-    out.reserve(u.size());
-    for (qsizetype i = 0; i < u.size(); ++i) {
-        const char16_t c = u[i].unicode();
-        if (i + 2 < u.size() && u[i + 1] == uVirama && u[i + 2] == ZWJ) {
-            char16_t chillu = 0;
-            switch (c) {
-            case 0x0D23: chillu = 0x0D7A; break; // ണ -> ൺ
-            case 0x0D28: chillu = 0x0D7B; break; // ന -> ൻ
-            case 0x0D30: chillu = 0x0D7C; break; // ര -> ർ
-            case 0x0D32: chillu = 0x0D7D; break; // ല -> ൽ
-            case 0x0D33: chillu = 0x0D7E; break; // ള -> ൾ
-            case 0x0D15: chillu = 0x0D7F; break; // ക -> ൿ
+    QString u = composed(text);
+    if (u.contains(QChar(ZWJ))) {
+        QString out;
+        out.reserve(u.size());
+        for (qsizetype i = 0; i < u.size(); ++i) {
+            const char16_t c = u[i].unicode();
+            if (i + 2 < u.size() && u[i + 1] == uVirama && u[i + 2] == ZWJ) {
+                char16_t chillu = 0;
+                switch (c) {
+                case 0x0D23: chillu = 0x0D7A; break; // ണ -> ൺ
+                case 0x0D28: chillu = 0x0D7B; break; // ന -> ൻ
+                case 0x0D30: chillu = 0x0D7C; break; // ര -> ർ
+                case 0x0D32: chillu = 0x0D7D; break; // ല -> ൽ
+                case 0x0D33: chillu = 0x0D7E; break; // ള -> ൾ
+                case 0x0D15: chillu = 0x0D7F; break; // ക -> ൿ
+                }
+                if (chillu) {
+                    out.append(QChar(chillu));
+                    i += 2;
+                    continue;
+                }
             }
-            if (chillu) {
-                out.append(QChar(chillu));
-                i += 2;
-                continue;
-            }
+            out.append(u[i]);
         }
-        out.append(u[i]);
+        u = out;
     }
-    return out.replace(QStringLiteral("\u0D7B\u0D4D\u0D31"), QStringLiteral("\u0D28\u0D4D\u0D31"));
+    const QStringView oldNta = u"\u0D7B\u0D4D\u0D31";
+    if (u.contains(oldNta))
+        u.replace(oldNta.toString(), QStringLiteral("\u0D28\u0D4D\u0D31"));
+    return u;
 }
 
-// One glyph group of a consonant cluster: the ra sign before it, a consonant or keypad conjunct,
-// then the post-base ്യ/്വ and a visible virama.
-struct Unit {
-    QString pre;
-    QString base;
-    QString post;
-};
-
 // Writes the consonant cluster that starts at u[i] and the vowel sign that follows it; returns
-// the position after them.
-qsizetype cluster(const QString& u, qsizetype i, QString& out)
+// the position after them. The cluster is a run of glyph groups, each an optional ra sign, a
+// consonant or keypad conjunct, then the post-base ്യ/്വ and a visible virama.
+qsizetype cluster(const QString& u, qsizetype i, Codes& out)
 {
     const Maps& m = maps();
     const qsizetype n = u.size();
-    std::vector<Unit> units;
+    Codes groups;
+    qsizetype lastGroup = 0; // where the last glyph group starts in `groups`
     bool endsInVirama = false;
     for (bool more = true; more;) {
         more = false;
-        Unit unit;
-        const auto conjunct = m.keypadConjunct.constFind(u.mid(i, 3));
-        if (conjunct != m.keypadConjunct.constEnd()) {
-            put(unit.base, *conjunct);
+        lastGroup = groups.size();
+        bool pre = false, post = false;
+        const int conjunct = i + 2 < n ? m.conjunct(u[i].unicode(), u[i + 1].unicode(), u[i + 2].unicode()) : -1;
+        if (conjunct >= 0) {
+            put(groups, conjunct);
             i += 3;
         } else {
-            const auto code = m.single.constFind(u[i].unicode());
-            if (code == m.single.constEnd())
+            const int code = m.single[u[i].unicode()];
+            if (code < 0)
                 noForm(u, i); // a consonant the font has no code for, such as ഩ
-            put(unit.base, *code);
+            put(groups, code);
             i += 1;
         }
         while (i < n && u[i] == uVirama) {
             const char16_t after = i + 1 < n ? u[i + 1].unicode() : 0;
             if (after == uYa || after == uVa) {
-                put(unit.post, after == uYa ? SignYa : SignVa);
+                put(groups, after == uYa ? SignYa : SignVa);
+                post = true;
                 i += 2;
                 continue;
             }
-            if (after == uRa && unit.pre.isEmpty() && unit.post.isEmpty()) {
-                put(unit.pre, SignRa);
+            if (after == uRa && !pre && !post) {
+                groups.insert(lastGroup, m.chars[SignRa]); // the ra sign stands before its consonant
+                pre = true;
                 i += 2;
                 continue;
             }
             // No sign or conjunct for it: the virama stays visible, as after a ZWNJ.
-            put(unit.post, Virama);
+            put(groups, Virama);
             i += after == ZWNJ ? 2 : 1;
             more = i < n && isConsonant(u[i].unicode());
             endsInVirama = !more;
             break;
         }
-        units.push_back(unit);
     }
 
     // A vowel sign after a visible virama belongs to no consonant; the caller deals with it.
-    QString before, after;
+    Codes before, after;
     const char16_t sign = !endsInVirama && i < n ? u[i].unicode() : 0;
     switch (sign) {
     case uSignE: put(before, SignE); break;
@@ -182,19 +245,17 @@ qsizetype cluster(const QString& u, qsizetype i, QString& out)
     case uSignOO: put(before, SignEE); put(after, SignAA); break;
     case uSignAU: put(before, SignE); put(after, AuMark); break;
     case 0x0D3E: case 0x0D3F: case 0x0D40: case 0x0D41: case 0x0D42: case 0x0D43: case 0x0D57:
-        put(after, m.single.value(sign));
+        put(after, std::max<int>(0, m.single[sign]));
         break;
     }
     if (!before.isEmpty() || !after.isEmpty())
         ++i;
 
     // The vowel's pre-base part stands before the last glyph group, ahead of its ra sign.
-    for (std::size_t k = 0; k < units.size(); ++k) {
-        if (k + 1 == units.size())
-            out += before;
-        out += units[k].pre + units[k].base + units[k].post;
-    }
-    out += after;
+    out.append(groups.constData(), lastGroup);
+    out.append(before.constData(), before.size());
+    out.append(groups.constData() + lastGroup, groups.size() - lastGroup);
+    out.append(after.constData(), after.size());
     return i;
 }
 
@@ -204,8 +265,7 @@ QString fromUnicode(const QString& unicodeMalayalam)
 {
     const Maps& m = maps();
     const QString u = prepare(unicodeMalayalam);
-    QString out;
-    out.reserve(u.size());
+    Codes out;
     for (qsizetype i = 0; i < u.size();) {
         const char16_t c = u[i].unicode();
         if (isConsonant(c)) {
@@ -222,15 +282,15 @@ QString fromUnicode(const QString& unicodeMalayalam)
             throw std::invalid_argument(
                 QStringLiteral("vowel sign %1 with no consonant before it").arg(codePointAt(u, i)).toStdString());
         default: {
-            const auto code = m.single.constFind(c);
-            if (code == m.single.constEnd())
+            const int code = m.single[c];
+            if (code < 0)
                 noForm(u, i);
-            put(out, *code);
+            put(out, code);
         }
         }
         ++i;
     }
-    return out;
+    return QString(out.constData(), out.size());
 }
 
 namespace {
@@ -286,7 +346,7 @@ bool joinsAfterVirama(int plainBase, char16_t next)
     if (next == uRa)
         return true;
     const QString& base = maps().shows[plainBase];
-    return base.size() == 1 && maps().keypadConjunct.contains(base + QChar(uVirama) + QChar(next));
+    return base.size() == 1 && maps().conjunct(base[0].unicode(), uVirama, next) >= 0;
 }
 
 } // namespace
