@@ -46,15 +46,11 @@ void readRows(const QString& inputName, qsizetype fieldCount,
     if (!input.open(QIODevice::ReadOnly))
         throw Failure{QStringLiteral("%1: cannot read: %2").arg(inputName, input.errorString())};
 
-    // Line by line, so the builders' memory does not grow with their input.
     QStringDecoder decoder(QStringDecoder::Utf8);
-    for (int number = 1; !input.atEnd(); ++number) {
-        const QByteArray read = input.readLine();
-        if (read.isEmpty() && input.error() != QFileDevice::NoError)
-            throw Failure{QStringLiteral("%1: cannot read: %2").arg(inputName, input.errorString())};
-        QByteArrayView bytes(read);
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
+    QStringList fields(fieldCount); // filled afresh for each line, keeping their memory
+    int number = 0;
+    const auto take = [&](QByteArrayView bytes) {
+        ++number;
         if (bytes.endsWith('\r'))
             bytes.chop(1);
         if (number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
@@ -68,17 +64,43 @@ void readRows(const QString& inputName, qsizetype fieldCount,
         if (decoder.hasError())
             throw bad(QStringLiteral("not valid UTF-8"));
         if (line.startsWith(QLatin1Char('#')) || isBlank(line))
-            continue;
+            return;
 
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != fieldCount)
-            throw bad(QStringLiteral("expected %1 fields separated by tabs, found %2").arg(fieldCount).arg(fields.size()));
+        const qsizetype found = line.count(QLatin1Char('\t')) + 1;
+        if (found != fieldCount)
+            throw bad(QStringLiteral("expected %1 fields separated by tabs, found %2").arg(fieldCount).arg(found));
+        qsizetype start = 0;
+        for (QString& field : fields) {
+            qsizetype end = line.indexOf(QLatin1Char('\t'), start);
+            if (end < 0)
+                end = line.size();
+            field.setUnicode(line.constData() + start, end - start);
+            start = end + 1;
+        }
         try {
             onRow(number, fields);
         } catch (const Failure& f) {
             throw bad(f.message);
         }
+    };
+
+    // A block at a time, so the builders' memory does not grow with their input.
+    QByteArray pending;
+    for (;;) {
+        const QByteArray block = input.read(1 << 20);
+        if (block.isEmpty()) {
+            if (input.error() != QFileDevice::NoError)
+                throw Failure{QStringLiteral("%1: cannot read: %2").arg(inputName, input.errorString())};
+            break;
+        }
+        pending += block;
+        qsizetype start = 0;
+        for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1)
+            take(QByteArrayView(pending.constData() + start, end - start));
+        pending.remove(0, start);
     }
+    if (!pending.isEmpty())
+        take(pending);
 }
 
 void refuseInputAsOutput(const QString& inputName, const QString& outputName, const QString& what)
