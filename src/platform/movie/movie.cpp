@@ -52,6 +52,7 @@ ShockwaveFlash::ShockwaveFlash(QWidget* container, const QString& name, forms::R
         // An animation names its canvas colour; a still image has none, so its corner stands in.
         const QColor canvas = reader.backgroundColor();
         background = opaque(canvas.isValid() ? canvas : image.pixelColor(0, 0));
+        compose();
     }
 }
 
@@ -59,6 +60,7 @@ bool ShockwaveFlash::restart()
 {
     reader.setFileName(source);
     decoded = -1;
+    part = QRect();
     return reader.canRead();
 }
 
@@ -69,7 +71,38 @@ bool ShockwaveFlash::readNext()
         return false;
     image = std::move(next);
     ++decoded;
+    // A frame after the first covers only part of the stage. The part of the frame before may be
+    // cleared as this one is laid down, so it counts as changed too.
+    const QRect previous = part;
+    part = decoded == 0 || !reader.currentImageRect().isValid() ? image.rect() : reader.currentImageRect();
+    changed |= part | previous;
     return true;
+}
+
+void ShockwaveFlash::compose()
+{
+    if (image.isNull())
+        return;
+    QRect area = changed & image.rect();
+    changed = QRect();
+    if (onBackground.size() != image.size()) {
+        onBackground = QImage(image.size(), QImage::Format_RGB32);
+        area = image.rect();
+    }
+    if (area.isEmpty())
+        return;
+    QPainter p(&onBackground);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(area, background);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(area.topLeft(), image, area);
+    p.end();
+    // On screen, smoothing spreads a stage pixel into its neighbours.
+    const QRect target = stageRect();
+    const qreal sx = qreal(target.width()) / onBackground.width(), sy = qreal(target.height()) / onBackground.height();
+    update(QRectF(target.x() + area.x() * sx, target.y() + area.y() * sy, area.width() * sx, area.height() * sy)
+               .toAlignedRect()
+               .adjusted(-2, -2, 2, 2));
 }
 
 QRect ShockwaveFlash::stageRect() const
@@ -97,8 +130,7 @@ void ShockwaveFlash::display(int frame)
         }
     }
     current = frame;
-    scaled = QImage();
-    update();
+    compose();
     emit frameChanged(current);
 }
 
@@ -188,25 +220,15 @@ void ShockwaveFlash::tick()
 
 void ShockwaveFlash::paintEvent(QPaintEvent*)
 {
+    // Painted only where a frame changed: the painter keeps to the region asked for.
     QPainter p(this);
-    p.fillRect(rect(), background);
     const QRect target = stageRect();
-    if (image.isNull() || target.isEmpty())
+    for (const QRect& margin : QRegion(rect()).subtracted(onBackground.isNull() ? QRegion() : QRegion(target)))
+        p.fillRect(margin, background);
+    if (onBackground.isNull() || target.isEmpty())
         return;
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
-    if (scaled.size() != pixels) {
-        scaled = image.size() == pixels ? image
-                                        : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(ratio);
-    }
-    p.drawImage(target.topLeft(), scaled);
-}
-
-void ShockwaveFlash::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    scaled = QImage();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, onBackground);
 }
 
 void ShockwaveFlash::showEvent(QShowEvent* e)

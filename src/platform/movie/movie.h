@@ -2,7 +2,8 @@
 // The player of the movies stored with the windows: animated WebP images compiled into the
 // program. The whole stage is always shown, scaled to the control with its proportions kept; the
 // rest of the control takes the movie's background colour. Frames are decoded one at a time as
-// they come due, so a long movie costs one frame's memory, not all of them.
+// they come due, so a long movie costs one frame's memory, not all of them, and only the part of
+// the stage a frame changes is painted again.
 #include "forms/forms.h"
 
 #include <QElapsedTimer>
@@ -48,13 +49,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     bool restart();
     bool readNext();
+    // Lays what the frames read since changed onto `onBackground` and has that part repainted.
+    void compose();
     void display(int frame);
     void tick();
     void scheduleNext();
@@ -62,7 +64,9 @@ private:
     QString source;
     QImageReader reader;
     QImage image;
-    QImage scaled; // `image` at the size it is drawn, made when first painted
+    QImage onBackground; // `image` on the background, opaque: what is drawn, scaled as it is painted
+    QRect part;    // of the stage, what the last frame read covers
+    QRect changed; // of the stage, what the frames read since the last compose() changed
     QSize stage;
     QColor background = Qt::white;
     int frames = 0;
