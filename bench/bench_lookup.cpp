@@ -2,7 +2,8 @@
 // handlers to the window painted again, on the words bench_floor looks up.
 //
 //   bench_lookup [--runs N] [--only TEXT]   the lookups (those whose name holds TEXT)
-//   bench_lookup --idle SECONDS             the main window left alone, its movie playing
+//   bench_lookup --idle SECONDS             the main window left alone, its movie playing: through its
+//                                           first pass, then for SECONDS
 //   bench_lookup --startup                  starts the program; exits once its window is painted
 //
 // Reads ver3.dll beside the executable, as the program does. Runs offscreen unless QT_QPA_PLATFORM
@@ -135,9 +136,15 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     bench::settle();
 
-    if (bench::hasArg(argc, argv, "--idle"))
+    if (bench::hasArg(argc, argv, "--idle")) {
+        // The movie's first pass decodes every frame; after it, the movie plays from what it kept.
+        bool wrapped = false;
+        QObject::connect(window->ShockwaveFlash1, &movie::ShockwaveFlash::frameChanged, [&](int frame) {
+            wrapped = wrapped || frame == 0;
+        });
+        bench::reportLoad("idle-first-pass", [&] { return wrapped; });
         bench::reportIdle(bench::argValue(argc, argv, "--idle", 10));
-    else {
+    } else {
         bench::onlyCases(bench::argText(argc, argv, "--only"));
         lookups(bench::argValue(argc, argv, "--runs", 30));
     }

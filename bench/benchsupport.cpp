@@ -209,15 +209,28 @@ void runEventLoop(double seconds)
 
 } // namespace
 
+void reportLoad(const char* what, const std::function<bool()>& done)
+{
+    const double cpu = cpuSeconds();
+    const auto start = Clock::now();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(100);
+    loop.exec();
+    const double wall = msSince(start) / 1000;
+    std::printf("%s\t%.3f\n", what, 100 * (cpuSeconds() - cpu) / wall);
+    std::fflush(stdout);
+}
+
 void reportIdle(double seconds)
 {
     runEventLoop(1); // past the first frames and paints
-    const double cpu = cpuSeconds();
     const auto start = Clock::now();
-    runEventLoop(seconds);
-    const double wall = msSince(start) / 1000;
-    std::printf("idle\t%.3f\n", 100 * (cpuSeconds() - cpu) / wall);
-    std::fflush(stdout);
+    reportLoad("idle", [&] { return msSince(start) >= seconds * 1000; });
 }
 
 void exitWhenPainted(QWidget* w)

@@ -61,8 +61,10 @@ void onlyCases(const QString& text);
 // paints" after 3 untimed rounds and `runs` timed ones.
 void timeCase(const char* name, int runs, const std::function<void(int)>& setup, const std::function<int(int)>& act);
 
-// With the window up, the share of one core the program takes while the event loop runs on its own
-// for `seconds`; prints "idle<TAB>percent".
+// With the window up, the share of one core the program takes while its event loop runs on its own,
+// from now until `done` says so (asked ten times a second); prints "<what><TAB>percent".
+void reportLoad(const char* what, const std::function<bool()>& done);
+// The same for `seconds`, a second after the window settled: "idle<TAB>percent".
 void reportIdle(double seconds);
 
 // Start-up mode: once `w` is shown and painted, the process leaves at once.

@@ -272,6 +272,25 @@ private slots:
         QCOMPARE(p->CurrentFrame(), 2);
     }
 
+    void framesPlayedThroughShowTheSame()
+    {
+        // Once played through, the frames come from what the player kept of them: every frame,
+        // reached forwards, backwards or by a jump, looks as it did when it was decoded.
+        auto* p = player(fast, true, true);
+        QSignalSpy spy(p, &movie::ShockwaveFlash::frameChanged);
+        showWindow();
+        QTRY_VERIFY(spy.count() >= 6);
+        p->Stop();
+        const QPoint left(p->stageRect().left() + 4, p->stageRect().center().y());
+        for (const int f : {3, 0, 1, 2, 3, 2, 0}) {
+            p->GotoFrame(f);
+            QCOMPARE(p->CurrentFrame(), f);
+            QCOMPARE(leftColour(p), frameColours[f]);
+            testsupport::settle();
+            QCOMPARE(p->grab().toImage().pixelColor(left), frameColours[f]);
+        }
+    }
+
     void showAll_data()
     {
         QTest::addColumn<QSize>("control");

@@ -30,6 +30,10 @@ QColor opaque(QColor c)
     return c;
 }
 
+// The most a movie's kept frames may take, as the parts of the stage each changes; the main window's
+// animation needs about 21 MB.
+constexpr qsizetype KeptBytes = 32 << 20;
+
 } // namespace
 
 ShockwaveFlash::ShockwaveFlash(QWidget* container, const QString& name, forms::Rect r, const QString& movie,
@@ -60,6 +64,7 @@ bool ShockwaveFlash::restart()
 {
     reader.setFileName(source);
     decoded = -1;
+    composed = -1;
     part = QRect();
     return reader.canRead();
 }
@@ -89,14 +94,76 @@ void ShockwaveFlash::compose()
         onBackground = QImage(image.size(), QImage::Format_RGB32);
         area = image.rect();
     }
-    if (area.isEmpty())
+    // Kept only when the frame follows the one last laid down, so that it is that frame's change; a
+    // still picture has nothing to keep.
+    const bool keep = keeping && frames > 1 && decoded == int(kept.size()) && decoded == composed + 1;
+    composed = decoded;
+    if (area.isEmpty() && !keep)
         return;
+    const QImage before = keep && decoded > 0 ? onBackground.copy(area) : QImage();
     QPainter p(&onBackground);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(area, background);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.drawImage(area.topLeft(), image, area);
     p.end();
+    if (keep)
+        keepChange(decoded == 0 ? image.rect() : changedBetween(before, area));
+    repaintStage(area);
+}
+
+QRect ShockwaveFlash::changedBetween(const QImage& before, const QRect& area) const
+{
+    int left = area.right() + 1, right = area.left() - 1, top = area.bottom() + 1, bottom = area.top() - 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* was = reinterpret_cast<const quint32*>(before.constScanLine(y - area.top()));
+        const auto* now = reinterpret_cast<const quint32*>(onBackground.constScanLine(y)) + area.left();
+        if (std::equal(was, was + area.width(), now))
+            continue;
+        top = std::min(top, y);
+        bottom = y;
+        int first = 0, last = area.width() - 1;
+        while (was[first] == now[first])
+            ++first;
+        while (was[last] == now[last])
+            --last;
+        left = std::min(left, area.left() + first);
+        right = std::max(right, area.left() + last);
+    }
+    return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void ShockwaveFlash::keepChange(const QRect& area)
+{
+    Change change{area, area.isEmpty() ? QImage() : onBackground.copy(area)};
+    keptBytes += change.pixels.sizeInBytes();
+    if (keptBytes > KeptBytes) {
+        // Too long a movie to keep: it is decoded as it plays, frame after frame.
+        keeping = false;
+        kept = {};
+        return;
+    }
+    kept.push_back(std::move(change));
+}
+
+void ShockwaveFlash::replay(int frame)
+{
+    // Each kept change turns a frame into the next: an earlier frame is reached again from the first.
+    QRect area;
+    QPainter p(&onBackground);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int k = frame > current ? current + 1 : 0; k <= frame; ++k) {
+        const Change& change = kept[size_t(k)];
+        if (!change.area.isEmpty())
+            p.drawImage(change.area.topLeft(), change.pixels);
+        area |= change.area;
+    }
+    p.end();
+    repaintStage(area);
+}
+
+void ShockwaveFlash::repaintStage(const QRect& area)
+{
     // On screen, smoothing spreads a stage pixel into its neighbours.
     const QRect target = stageRect();
     const qreal sx = qreal(target.width()) / onBackground.width(), sy = qreal(target.height()) / onBackground.height();
@@ -116,8 +183,15 @@ QRect ShockwaveFlash::stageRect() const
 void ShockwaveFlash::display(int frame)
 {
     frame = std::clamp(frame, 0, std::max(0, frames - 1));
-    if (frame == current && frame == decoded)
+    const bool allKept = keeping && int(kept.size()) == frames;
+    if (frame == current && (allKept || frame == decoded))
         return;
+    if (allKept) {
+        replay(frame);
+        current = frame;
+        emit frameChanged(current);
+        return;
+    }
     // The decoder only goes forwards: an earlier frame means starting again from the first.
     if (frame < decoded && !restart())
         return;

@@ -2,8 +2,9 @@
 // The player of the movies stored with the windows: animated WebP images compiled into the
 // program. The whole stage is always shown, scaled to the control with its proportions kept; the
 // rest of the control takes the movie's background colour. Frames are decoded one at a time as
-// they come due, so a long movie costs one frame's memory, not all of them, and only the part of
-// the stage a frame changes is painted again.
+// they come due, and only the part of the stage a frame changes is painted again. Played through
+// once, a movie is kept as the changes from frame to frame, so it plays on without decoding (a
+// movie too long for that is decoded as it plays, one frame's memory at a time).
 #include "forms/forms.h"
 
 #include <QElapsedTimer>
@@ -11,6 +12,8 @@
 #include <QImageReader>
 #include <QTimer>
 #include <QWidget>
+
+#include <vector>
 
 namespace movie {
 
@@ -32,7 +35,7 @@ public:
     // Where the stage is drawn inside the control.
     QRect stageRect() const;
     // The frame on show, at the stage's size.
-    QImage currentImage() const { return image; }
+    QImage currentImage() const { return onBackground; }
 
     void Play();
     void Stop();
@@ -57,6 +60,12 @@ private:
     bool readNext();
     // Lays what the frames read since changed onto `onBackground` and has that part repainted.
     void compose();
+    // Where onBackground now differs from `before`, its former `area`.
+    QRect changedBetween(const QImage& before, const QRect& area) const;
+    void keepChange(const QRect& area);
+    // Shows `frame` from the kept changes.
+    void replay(int frame);
+    void repaintStage(const QRect& area);
     void display(int frame);
     void tick();
     void scheduleNext();
@@ -72,6 +81,14 @@ private:
     int frames = 0;
     int current = 0;
     int decoded = -1; // the frame the reader last gave
+    int composed = -1; // the frame last laid onto onBackground
+    struct Change {
+        QRect area; // of the stage
+        QImage pixels;
+    };
+    std::vector<Change> kept; // from the first frame on, each frame's change from the one before
+    qsizetype keptBytes = 0;
+    bool keeping = true; // false once the movie proved too long to keep
     double rate = 12;
     bool playOnShow;
     bool loop;
