@@ -44,7 +44,7 @@ public:
     {
         resize(792, 573);
         auto* picture = new QLabel(this);
-        picture->setPixmap(QPixmap(QStringLiteral(":/form1/backdrop.png")));
+        picture->setPixmap(QPixmap(QStringLiteral(":/form1/backdrop.webp")));
         picture->setScaledContents(true);
         picture->setGeometry(rect());
         box = new QLineEdit(this);

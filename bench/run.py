@@ -7,9 +7,10 @@ BUILD_DIR is a Release build made with -DVOCARA_BENCH=ON. The lexicon sources ar
 BUILD_DIR/bench/ the first time (bench/mkbenchlexicon.py; the 1M one takes about a minute) and kept;
 the stores are built again on every run, since building them is one of the figures.
 
-Every figure is the median over ROUNDS runs of a program (default 3); a lookup's figure in one run
-is the median of RUNS lookups (default 30), each timed from the key press to the window painted
-again. The floor is bench_floor: a plain Qt + SQLite program doing the same work, an empty Qt
+Every figure but the idle load is the median over ROUNDS runs of a program (default 3); a lookup's
+figure in one run is the median of RUNS lookups (default 30), each timed from the key press to the
+window painted again. The idle load comes from one run: the movie's first pass (27 s), then IDLE
+seconds. The floor is bench_floor: a plain Qt + SQLite program doing the same work, an empty Qt
 window, or the same rows copied into SQLite with the same indexes.
 """
 import argparse
@@ -75,8 +76,8 @@ def cases(output):
         fields = line.split("\t")
         if fields[0] == "case":
             found[fields[1]] = (int(fields[2]), float(fields[3]))
-        elif fields[0] == "idle":
-            found["idle"] = (0, float(fields[1]))
+        elif fields[0].startswith("idle"):
+            found[fields[0]] = (0, float(fields[1]))
     return found
 
 
@@ -110,7 +111,9 @@ def main():
     parser.add_argument("--sizes", default="10k,250k,1m")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--runs", type=int, default=30)
-    parser.add_argument("--idle", type=int, default=5, help="seconds of each idle measurement")
+    parser.add_argument("--idle", type=int, default=10,
+                        help="seconds of idle load measured after the movie's first pass (one run: that pass lasts "
+                             "27 s on its own)")
     parser.add_argument("--figures", default="builder,lookups,idle,startup",
                         help="which figures to measure (the stores are built in any case)")
     args = parser.parse_args()
@@ -177,12 +180,13 @@ def main():
     # Idle load and start-up, on the first lexicon (neither depends on its size).
     first = lookup_dirs[min(lookup_dirs)]
     if "idle" in figures:
-        idle_ours = [cases(run([first, "--idle", str(args.idle)], env)[1])["idle"][1] for _ in range(args.rounds)]
-        idle_floor = [cases(run([floor, "--idle", str(args.idle)], env)[1])["idle"][1] for _ in range(args.rounds)]
-        i, fi = median(idle_ours), median(idle_floor)
+        ours = cases(run([first, "--idle", str(args.idle)], env)[1])
+        theirs = cases(run([floor, "--idle", str(args.idle)], env)[1])
         # An empty window takes next to nothing, so a ratio to it says nothing.
-        rows.append(("main window idle, movie playing (% of a core)", None, None, i, fi, "%", None, "≤ 1 %",
-                     "ok" if i <= 1 else "MISSED"))
+        rows.append(("main window idle, movie playing (% of a core)", None, None, ours["idle"][1],
+                     theirs["idle"][1], "%", None, "≤ 1 %", "ok" if ours["idle"][1] <= 1 else "MISSED"))
+        rows.append(("… during the movie's first pass, decoding", None, None, ours["idle-first-pass"][1],
+                     theirs["idle"][1], "%", None, "", ""))
     if "startup" in figures:
         startups, bare = [], []
         for _ in range(2 + 20):  # the first two fill the file cache
@@ -195,7 +199,7 @@ def main():
     print(f"| figure | headwords | rows | Vocara | floor | Vocara / floor | goal | |")
     print(f"|---|---:|---:|---:|---:|---:|---|---|")
     for figure, size, count, ours, theirs, unit, ratio, goal, judged in rows:
-        precision = 3 if unit == "ms" and theirs < 10 else 1
+        precision = 2 if unit == "%" else 3 if unit == "ms" and theirs < 10 else 1
         size_text = "" if size is None else (f"{size // 1_000_000}M" if size >= 1_000_000 else f"{size // 1000}k")
         count_text = "" if count is None else f"{count:,.0f}"
         ratio_text = "–" if ratio is None else f"{ratio:.2f}"

@@ -77,7 +77,7 @@ Form1::Form1()
 
     // The left pane.
     Image1 = forms::Image(Frame1, QStringLiteral("Image1"), {-120, -240, 6495, 9120},
-                          QStringLiteral(":/form1/backdrop.png"), true);
+                          QStringLiteral(":/form1/backdrop.webp"), true);
     Image2 = forms::Image(Frame1, QStringLiteral("Image2"), {6360, 8280, 15, 375}, QString(), false);
     Label1 = forms::Label(Frame1, QStringLiteral("Label1"), {120, 120, 5295, 255},
                           QStringLiteral("Type English word and press 'Enter' Key (Press 'Esc' to clear)"), sansBold,
@@ -114,7 +114,7 @@ Form1::Form1()
     ListView1->hide();
 
     // The right pane.
-    Image3 = forms::Image(Frame2, QStringLiteral("Image3"), {-120, 0, 5655, 8655}, QStringLiteral(":/form1/backdrop.png"),
+    Image3 = forms::Image(Frame2, QStringLiteral("Image3"), {-120, 0, 5655, 8655}, QStringLiteral(":/form1/backdrop.webp"),
                           true);
     ShockwaveFlash1 = new movie::ShockwaveFlash(Frame2, QStringLiteral("ShockwaveFlash1"), {-120, -240, 5655, 4095},
                                                 QStringLiteral(":/form1/animation.webp"), true, true);

@@ -11,7 +11,7 @@ namespace lookup {
 void startProgram()
 {
     forms::initialise();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/icon.png")));
+    QApplication::setWindowIcon(QIcon(forms::picture(QStringLiteral(":/app/icon.png"))));
     QGuiApplication::setDesktopFileName(QStringLiteral("vocara"));
     forms::Show<Form1>();
 }

@@ -9,13 +9,16 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QFileInfo>
 #include <QFrame>
+#include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <limits>
 #include <string>
 #include <vector>
@@ -536,11 +540,23 @@ QPushButton* CommandButton(QWidget* container, const QString& name, Rect r, cons
     return b;
 }
 
+QPixmap picture(const QString& resource)
+{
+    QPixmap pix;
+    if (QPixmapCache::find(resource, &pix))
+        return pix;
+    QImageReader reader(resource, QFileInfo(resource).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    pix = QPixmap::fromImage(reader.read());
+    QPixmapCache::insert(resource, pix);
+    return pix;
+}
+
 QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, const QString& picture,
                            const QColor& face, const QColor& maskColor)
 {
     auto* b = CommandButton(container, name, r, QString(), QFont(), face);
-    QPixmap pix(picture);
+    QPixmap pix = forms::picture(picture);
     if (maskColor.isValid() && !pix.isNull())
         pix.setMask(pix.createMaskFromColor(maskColor, Qt::MaskInColor));
     b->setIcon(QIcon(pix));
@@ -570,14 +586,54 @@ void fitPictureInFace(QPushButton* button)
     button->setIconSize(size);
 }
 
+namespace {
+// A picture stretched over its control, scaled once at the screen's pixel ratio. The scaling runs on
+// another thread while the rest of the window is made, and is waited for when first painted; on
+// another pixel ratio or size the label scales for itself.
+class StretchedPicture : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void scaleAhead()
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        ratio = screen ? screen->devicePixelRatio() : 1;
+        pixels = (QSizeF(size()) * ratio).toSize();
+        scaling = std::async(std::launch::async, [image = pixmap().toImage(), to = pixels] {
+            return image.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (scaling.valid())
+            scaled = scaling.get();
+        if (scaled.isNull() || devicePixelRatio() != ratio || (QSizeF(size()) * ratio).toSize() != pixels)
+            return QLabel::paintEvent(e);
+        QPainter p(this);
+        scaled.setDevicePixelRatio(ratio);
+        p.drawImage(rect(), scaled);
+    }
+
+private:
+    std::future<QImage> scaling;
+    QImage scaled;
+    qreal ratio = 1;
+    QSize pixels;
+};
+} // namespace
+
 QLabel* Image(QWidget* container, const QString& name, Rect r, const QString& picture, bool stretch)
 {
-    auto* l = make<QLabel>(container, name, r);
+    auto* l = make<StretchedPicture>(container, name, r);
     l->setFocusPolicy(Qt::NoFocus);
     if (!picture.isEmpty())
-        l->setPixmap(QPixmap(picture));
+        l->setPixmap(forms::picture(picture));
     l->setScaledContents(stretch);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (stretch && !picture.isEmpty() && !l->pixmap().isNull())
+        l->scaleAhead();
     return l;
 }
 
@@ -764,7 +820,7 @@ Form::Form(const QString& name, const WindowStyle& s) : QWidget(nullptr)
     else
         setFixedSize(client);
     if (!s.icon.isEmpty())
-        setWindowIcon(QIcon(s.icon));
+        setWindowIcon(QIcon(picture(s.icon)));
     setColors(this, {}, s.back.isValid() ? s.back : buttonFace());
 }
 

@@ -17,6 +17,7 @@ class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
+class QPixmap;
 class QPushButton;
 
 namespace forms {
@@ -78,6 +79,9 @@ QLineEdit* TextBox(QWidget* container, const QString& name, Rect r, const QFont&
 // A button with a caption.
 QPushButton* CommandButton(QWidget* container, const QString& name, Rect r, const QString& caption,
                            const QFont& f, const QColor& face);
+// A picture stored with the program, read as the format its name ends in: asking every image plugin
+// whether it reads the file, as reading by name alone does, loads them all.
+QPixmap picture(const QString& resource);
 // A button that shows only its picture; `maskColor`, when valid, is drawn transparent.
 QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, const QString& picture,
                            const QColor& face, const QColor& maskColor = QColor());
