@@ -62,7 +62,8 @@ void readRows(const QString& inputName, qsizetype fieldCount,
         const auto bad = [&](const QString& what) {
             return Failure{QStringLiteral("%1:%2: %3").arg(inputName).arg(number).arg(what)};
         };
-        QStringDecoder decoder(QStringDecoder::Utf8);
+        // Stateless: a sequence cut short at the end of the line is an error, not left pending.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString line = decoder.decode(bytes);
         if (decoder.hasError())
             throw bad(QStringLiteral("not valid UTF-8"));

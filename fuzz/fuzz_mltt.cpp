@@ -1,0 +1,116 @@
+// Unicode Malayalam <-> ML-TT codes, on any bytes: read as UTF-8 for the way in, and as a text of
+// one-byte codes for the way out.
+#include "fuzzcheck.h"
+
+#include "forms/ansi.h"
+#include "keypad/keys.h"
+#include "lookup/mltt.h"
+
+#include <QSet>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+using fuzzcheck::hex;
+using fuzzcheck::units;
+using lookup::mltt::fromUnicode;
+using lookup::mltt::toUnicode;
+
+namespace {
+
+struct Converted {
+    std::optional<QString> text;
+    QString failure;
+};
+
+Converted convert(QString (*conversion)(const QString&), const QString& text)
+{
+    try {
+        return {conversion(text), {}};
+    } catch (const std::invalid_argument& e) {
+        return {std::nullopt, QString::fromUtf8(e.what())};
+    }
+}
+
+// The codes a word may be written in: what the keypad adds, what it cannot compose (ൃ and ൹),
+// and the blank, digits and punctuation 0x20-0x40, which come from the keyboard.
+const QSet<int>& keypadCodes()
+{
+    static const QSet<int> set = [] {
+        QSet<int> s{0x72, 0xE5};
+        for (int c = 0x20; c <= 0x40; ++c)
+            s.insert(c);
+        for (int key = 0; key < keypad::keyCount; ++key)
+            s.insert(keypad::captionCode(key) ? keypad::captionCode(key) : keypad::pictureCode(key));
+        return s;
+    }();
+    return set;
+}
+
+// The other spellings in common use of a text written with atomic chillus and ന്റ.
+QList<QString> otherSpellings(const QString& text)
+{
+    const QString nta = QStringLiteral("\u0D28\u0D4D\u0D31");
+    QString zwjChillus = text;
+    for (const auto& [chillu, consonant] : {std::pair{u'\u0D7A', u'\u0D23'}, {u'\u0D7B', u'\u0D28'},
+                                            {u'\u0D7C', u'\u0D30'}, {u'\u0D7D', u'\u0D32'}, {u'\u0D7E', u'\u0D33'}})
+        zwjChillus.replace(QChar(chillu), QString(QChar(consonant)) + QStringLiteral("\u0D4D\u200D"));
+    return {zwjChillus, QString(text).replace(nta, QStringLiteral("\u0D7B\u0D4D\u0D31")),
+            QString(text).replace(nta, QStringLiteral("\u0D28\u0D4D\u200D\u0D4D\u0D31"))};
+}
+
+void wayIn(const QString& unicode)
+{
+    const Converted codes = convert(fromUnicode, unicode);
+    if (!codes.text) {
+        // A failure names a character of the text (a chillu written with ZWJ by the chillu).
+        const qsizetype at = codes.failure.indexOf(QLatin1String("U+"));
+        bool ok = false;
+        const uint named = at < 0 ? 0 : codes.failure.mid(at + 2, 6).section(QLatin1Char(' '), 0, 0).toUInt(&ok, 16);
+        const bool chillu = named >= 0x0D7A && named <= 0x0D7F && unicode.contains(QChar(0x200D));
+        FUZZ_REQUIRE(ok && (chillu || unicode.normalized(QString::NormalizationForm_C).toUcs4().contains(named)),
+                     QStringLiteral("%1 failed with \"%2\"").arg(units(unicode), codes.failure));
+    } else {
+        for (QChar c : *codes.text)
+            FUZZ_REQUIRE(keypadCodes().contains(*ansi::code(c)),
+                         QStringLiteral("%1 gave %2, which holds a code no key composes").arg(units(unicode), hex(*codes.text)));
+        const Converted back = convert(toUnicode, *codes.text);
+        FUZZ_REQUIRE(back.text, QStringLiteral("%1 gave %2, which shows nothing: %3").arg(units(unicode), hex(*codes.text), back.failure));
+        const Converted again = convert(fromUnicode, *back.text);
+        FUZZ_REQUIRE(again.text == codes.text, QStringLiteral("%1 gave %2, shown as %3, which gives %4")
+                                                   .arg(units(unicode), hex(*codes.text), units(*back.text),
+                                                        again.text ? hex(*again.text) : again.failure));
+    }
+    for (const QString& spelling : otherSpellings(unicode)) {
+        const Converted other = convert(fromUnicode, spelling);
+        FUZZ_REQUIRE(other.text == codes.text, QStringLiteral("%1 gave %2 but its spelling %3 gave %4")
+                                                   .arg(units(unicode), codes.text ? hex(*codes.text) : codes.failure,
+                                                        units(spelling), other.text ? hex(*other.text) : other.failure));
+    }
+}
+
+void wayOut(const QString& codes)
+{
+    const Converted shown = convert(toUnicode, codes);
+    if (!shown.text)
+        return;
+    const Converted written = convert(fromUnicode, *shown.text);
+    if (!written.text)
+        return;
+    const Converted again = convert(toUnicode, *written.text);
+    FUZZ_REQUIRE(again.text == shown.text, QStringLiteral("%1 shows %2, written %3, which shows %4")
+                                               .arg(hex(codes), units(*shown.text), hex(*written.text),
+                                                    again.text ? units(*again.text) : again.failure));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    wayIn(QString::fromUtf8(bytes));
+    wayOut(ansi::fromBytes(bytes));
+    return 0;
+}
