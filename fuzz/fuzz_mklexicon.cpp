@@ -4,6 +4,7 @@
 #include "fuzzcheck.h"
 
 #include "ado/ado.h"
+#include "forms/ansi.h"
 #include "lookup/codec.h"
 #include "lookup/lexicon.h"
 #include "lookup/mltt.h"
@@ -49,8 +50,9 @@ void prefixSearchFinds(ado::Connection& connection, const QString& headword, con
     rows.Open(lookup::sql::EnglishPrefix, {EncodeWord(headword, E) + QLatin1Char('%')});
     bool found = false;
     for (; !rows.Eof(); rows.MoveNext()) {
+        // Compared as codes: U+00AD and the code page's stand-in for it are one code.
         const QString word = DecodeWord(rows.Fields(QStringLiteral("Eng2")).text(), E);
-        FUZZ_REQUIRE(word.startsWith(headword),
+        FUZZ_REQUIRE(ansi::toBytes(word).value().startsWith(ansi::toBytes(headword).value()),
                      QStringLiteral("searching %1 lists %2").arg(hex(headword), hex(word)));
         found = found || rows.Fields(QStringLiteral("Code")).text() == QString::number(code.toLongLong());
     }

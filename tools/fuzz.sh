@@ -26,14 +26,15 @@ for t in "${targets[@]}"; do
   pids[$t]=$!
 done
 
-failed=0
+passed=0 failed=0
 for t in "${targets[@]}"; do
   if wait "${pids[$t]}"; then
+    passed=$((passed + 1))
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build-fuzz/$t.log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "build-fuzz/$t.log")
     echo "$t: passed, $runs runs in ${seconds} s ($rate a second), corpus $(ls "build-fuzz/corpus/$t" | wc -l) inputs"
   else
-    failed=1
+    failed=$((failed + 1))
     echo "$t: FAILED (build-fuzz/$t.log)"
     grep -E -A3 '^==== property failed|ERROR: (libFuzzer|AddressSanitizer)|runtime error' "build-fuzz/$t.log" | head -20 || true
     for f in $(sed -n 's/.*Test unit written to //p' "build-fuzz/$t.log"); do
@@ -41,4 +42,5 @@ for t in "${targets[@]}"; do
     done
   fi
 done
-exit $failed
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
