@@ -9,14 +9,14 @@
 //
 // Reads ver3.dll beside the executable (bench/mkbenchlexicon.py writes it there). Runs offscreen
 // unless QT_QPA_PLATFORM says otherwise.
-#include "ado/ado.h"
-#include "ado/storetext.h"
-#include "forms/ansi.h"
+#include "core/ado.h"
+#include "core/storetext.h"
+#include "core/ansi.h"
 #include "forms/forms.h"
 #include "listview/listview.h"
-#include "lookup/codec.h"
+#include "core/codec.h"
 #include "lookup/form1.h"
-#include "lookup/lexicon.h"
+#include "core/lexicon.h"
 #include "lookup/startup.h"
 
 #include <QAbstractButton>
@@ -290,13 +290,13 @@ void printResults(int runs)
 void breakdown(int runs)
 {
     const QString prefix = QStringLiteral("S");
-    const QString pattern = lookup::EncodeWord(prefix, QStringLiteral("E")) + QLatin1Char('%');
+    const QString pattern = codec::EncodeWord(prefix, QStringLiteral("E")) + QLatin1Char('%');
     const std::string storedPattern = ado::toStoreText(pattern).value();
     // The codec maps each character on its own, so one table holds the whole English decoding.
     QChar decodeTable[256];
     for (int b = 0; b < 256; ++b) {
         try {
-            const QString one = lookup::DecodeWord(QString(ansi::chr(b)), QStringLiteral("E"));
+            const QString one = codec::DecodeWord(QString(ansi::chr(b)), QStringLiteral("E"));
             decodeTable[b] = one.size() == 1 ? one[0] : QChar(0xFFFD);
         } catch (const std::invalid_argument&) {
             decodeTable[b] = QChar(0xFFFD);
@@ -308,9 +308,9 @@ void breakdown(int runs)
     auto items = window->ListView2->ListItems();
     for (int i = 0; i < runs + 3; ++i) {
         const bool keep = i >= 3;
-        const double tSql = timeMs([&] { throughSqlite(db, lookup::sql::EnglishPrefix, pattern); });
+        const double tSql = timeMs([&] { throughSqlite(db, lexicon::sql::EnglishPrefix, pattern); });
         auto t = Clock::now();
-        lookup::runQuery(rs, lookup::sql::EnglishPrefix, pattern);
+        lexicon::runQuery(rs, lexicon::sql::EnglishPrefix, pattern);
         const double tOpen = msSince(t);
         t = Clock::now();
         std::vector<QString> codes, words;
@@ -324,7 +324,7 @@ void breakdown(int runs)
         const double tFields = msSince(t);
         t = Clock::now();
         for (QString& w : words)
-            w = lookup::DecodeWord(w, QStringLiteral("E"));
+            w = codec::DecodeWord(w, QStringLiteral("E"));
         const double tDecode = msSince(t);
         t = Clock::now();
         items.Clear();
@@ -368,7 +368,7 @@ void breakdown(int runs)
         list.add(tList);
         lean.add(tLean);
     }
-    lookup::closeIfOpen(rs);
+    lexicon::closeIfOpen(rs);
     const double sum = open.median() + fields.median() + decode.median() + list.median();
     std::printf("\nwhere the time goes, prefix %s, %d rows (medians of %d runs, ms):\n", prefix.toUtf8().constData(),
                 items.Count(), runs);
@@ -385,15 +385,15 @@ void breakdown(int runs)
     Sample hideOld, query, fill, showNew, focusNew;
     const auto headwords = spreadRows(QStringLiteral("engllish"), QStringLiteral("ENG2"), Picks);
     for (int i = 0; i < runs + 3; ++i) {
-        englishSearch(lookup::DecodeWord(headwords[size_t(i) % headwords.size()].second, QStringLiteral("E")));
+        englishSearch(codec::DecodeWord(headwords[size_t(i) % headwords.size()].second, QStringLiteral("E")));
         const int code = lookup::readEntryCode(window->ListView2->SelectedItem()->Text());
         auto meanings = window->ListView1->ListItems();
         const double tHide = timeMs([&] { forms::setVisible(window->ListView2, false); });
-        const double tQuery = timeMs([&] { lookup::runQuery(rs, lookup::sql::Meanings, code); });
+        const double tQuery = timeMs([&] { lexicon::runQuery(rs, lexicon::sql::Meanings, code); });
         const double tFill = timeMs([&] {
             meanings.Clear();
             while (!rs.Eof()) {
-                meanings.Add(lookup::DecodeWord(rs.Fields(QStringLiteral("MAL2")).text(), QStringLiteral("M")));
+                meanings.Add(codec::DecodeWord(rs.Fields(QStringLiteral("MAL2")).text(), QStringLiteral("M")));
                 meanings(meanings.Count()).ListSubItems().Add(rs.Fields(QStringLiteral("CODE")).text());
                 rs.MoveNext();
             }
@@ -411,7 +411,7 @@ void breakdown(int runs)
             focusNew.add(tFocus);
         }
     }
-    lookup::closeIfOpen(rs);
+    lexicon::closeIfOpen(rs);
     std::printf("\nwhere the time goes, headword chosen, 2-3 meanings (medians of %d runs, ms):\n", runs);
     std::printf("  hiding the headword list (focus held) %8.3f\n", hideOld.median());
     std::printf("  recordset open                        %8.3f\n", query.median());
@@ -428,7 +428,7 @@ void runLookups(int runs)
     // English prefixes: spread over the headwords, so a prefix comes up as often as words begin with it.
     const auto headwords = spreadRows(QStringLiteral("engllish"), QStringLiteral("ENG2"), Picks);
     auto headwordText = [&](int i) {
-        return lookup::DecodeWord(headwords[size_t(i) % headwords.size()].second, QStringLiteral("E"));
+        return codec::DecodeWord(headwords[size_t(i) % headwords.size()].second, QStringLiteral("E"));
     };
     struct PrefixCase {
         QString name;
@@ -460,8 +460,8 @@ void runLookups(int runs)
                 window->ListView2->flush();
                 return window->ListView2->ListItems().Count();
             },
-            lookup::sql::EnglishPrefix,
-            [&](int) { return QVariant(lookup::EncodeWord(prefix, QStringLiteral("E")) + QLatin1Char('%')); });
+            lexicon::sql::EnglishPrefix,
+            [&](int) { return QVariant(codec::EncodeWord(prefix, QStringLiteral("E")) + QLatin1Char('%')); });
         results.push_back(r);
     }
 
@@ -476,14 +476,14 @@ void runLookups(int runs)
                 window->ListView1->flush();
                 return window->ListView1->ListItems().Count();
             },
-            lookup::sql::Meanings, [&](int) { return QVariant(window->SelectedCode); });
+            lexicon::sql::Meanings, [&](int) { return QVariant(window->SelectedCode); });
         results.push_back(r);
     }
 
     // The Malayalam search with stored meanings, spread over the meanings (shared ones come up more).
     const auto meanings = spreadRows(QStringLiteral("MALAYALAMs"), QStringLiteral("MAL2"), Picks);
     auto meaningCodes = [&](int i) {
-        return lookup::DecodeWord(meanings[size_t(i) % meanings.size()].second, QStringLiteral("M"));
+        return codec::DecodeWord(meanings[size_t(i) % meanings.size()].second, QStringLiteral("M"));
     };
     auto storedMeaning = [&](int i) { return QVariant(meanings[size_t(i) % meanings.size()].second); };
     if (wanted(QStringLiteral("Malayalam search"))) {
@@ -501,7 +501,7 @@ void runLookups(int runs)
                 window->ListView1->flush();
                 return window->ListView1->ListItems().Count();
             },
-            lookup::sql::MalayalamSearch, storedMeaning);
+            lexicon::sql::MalayalamSearch, storedMeaning);
         results.push_back(r);
     }
 
@@ -516,7 +516,7 @@ void runLookups(int runs)
                 window->ListView2->flush();
                 return window->ListView2->ListItems().Count();
             },
-            lookup::sql::ReverseLookup, storedMeaning);
+            lexicon::sql::ReverseLookup, storedMeaning);
         results.push_back(r);
     }
     printResults(runs);
@@ -626,7 +626,7 @@ int main(int argc, char** argv)
             onlyCases = QString::fromLocal8Bit(argv[i + 1]);
 
     QApplication app(argc, argv);
-    const QString lexicon = QCoreApplication::applicationDirPath() + QLatin1Char('/') + lookup::LexiconFileName;
+    const QString lexicon = QCoreApplication::applicationDirPath() + QLatin1Char('/') + lexicon::LexiconFileName;
     if (!QFileInfo::exists(lexicon)) {
         std::fprintf(stderr, "%s is missing: run bench/mkbenchlexicon.py first\n", lexicon.toUtf8().constData());
         return 1;

@@ -2,9 +2,9 @@
 // are read as a text of one-byte codes (and, for the store text, as what a store might hold).
 #include "fuzzcheck.h"
 
-#include "ado/storetext.h"
-#include "forms/ansi.h"
-#include "lookup/codec.h"
+#include "core/ansi.h"
+#include "core/codec.h"
+#include "core/storetext.h"
 
 #include <QStringDecoder>
 
@@ -14,9 +14,9 @@
 #include <optional>
 #include <stdexcept>
 
+using codec::DecodeWord;
+using codec::EncodeWord;
 using fuzzcheck::hex;
-using lookup::DecodeWord;
-using lookup::EncodeWord;
 
 namespace {
 
@@ -56,9 +56,9 @@ struct English {
             stored[s] = true;
             comesBack[c] = decoded[s] == QString(ansi::chr(c));
             // Where the codec gives up the round trip, only for a character no one types.
-            FUZZ_REQUIRE(comesBack[c] || isControl(c),
-                         QStringLiteral("code %1 is stored as %2 and read back as %3")
-                             .arg(c, 2, 16).arg(hex(*encoded[c]), hex(decoded[s].value_or(QString()))));
+            FUZZ_REQUIRE(comesBack[c] || isControl(c), QStringLiteral("code %1 is stored as %2 and read back as %3")
+                                                           .arg(c, 2, 16)
+                                                           .arg(hex(*encoded[c]), hex(decoded[s].value_or(QString()))));
         }
     }
 };
@@ -75,10 +75,11 @@ void perCharacter(const std::optional<QString>& whole, const QString& text,
         if (part)
             expected += *part;
     }
-    FUZZ_REQUIRE(fails == !whole, QStringLiteral("%1 of %2 %3").arg(QLatin1String(what), hex(text),
-                                                                  fails ? "succeeded" : "failed"));
-    FUZZ_REQUIRE(fails || *whole == expected, QStringLiteral("%1 of %2 gave %3, not %4")
-                                                   .arg(QLatin1String(what), hex(text), hex(*whole), hex(expected)));
+    FUZZ_REQUIRE(fails == !whole,
+                 QStringLiteral("%1 of %2 %3").arg(QLatin1String(what), hex(text), fails ? "succeeded" : "failed"));
+    FUZZ_REQUIRE(
+        fails || *whole == expected,
+        QStringLiteral("%1 of %2 gave %3, not %4").arg(QLatin1String(what), hex(text), hex(*whole), hex(expected)));
 }
 
 void english(const QString& text)
@@ -120,7 +121,8 @@ void malayalam(const QString& text)
     const auto stored = tryConvert(EncodeWord, text, M);
     FUZZ_REQUIRE(bool(stored) == encodes, QStringLiteral("M encoding of %1").arg(hex(text)));
     if (stored) {
-        FUZZ_REQUIRE(stored->size() == text.size(), QStringLiteral("M encoding changed the length of %1").arg(hex(text)));
+        FUZZ_REQUIRE(stored->size() == text.size(),
+                     QStringLiteral("M encoding changed the length of %1").arg(hex(text)));
         FUZZ_REQUIRE(DecodeWord(*stored, M) == text, QStringLiteral("M round trip of %1").arg(hex(text)));
         const qsizetype half = text.size() / 2;
         FUZZ_REQUIRE(EncodeWord(text.left(half), M) == stored->left(half),
@@ -161,14 +163,14 @@ void codePageAndStoreText(const QByteArray& bytes, const QString& text)
     const int byCodes = compare(a, b);
     const int byStore = compare(QByteArray::fromStdString(*sa), QByteArray::fromStdString(*sb));
     FUZZ_REQUIRE(byCodes == byStore, QStringLiteral("the store orders %1 and %2 otherwise than their codes")
-                                          .arg(hex(ansi::fromBytes(a)), hex(ansi::fromBytes(b))));
+                                         .arg(hex(ansi::fromBytes(a)), hex(ansi::fromBytes(b))));
 
     // The same bytes as a store's text: each code point up to 255 is that code, others pass as they are.
     const QString read = ado::fromStoreText(bytes.constData(), int(bytes.size()));
     QString expected;
     for (QChar c : QString::fromUtf8(bytes))
         expected += c.unicode() <= 0xFF ? ansi::chr(c.unicode()) : c;
-    FUZZ_REQUIRE(read == expected, QStringLiteral("store text %1 read as %2").arg(hex(text), fuzzcheck::units(read)));
+    FUZZ_REQUIRE(read == expected, QStringLiteral("store text %1 read as %2").arg(hex(text), fuzzcheck::quoted(read)));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(bytes);
     bool oneByteCodes = !utf8.hasError();

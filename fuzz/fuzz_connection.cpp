@@ -1,18 +1,20 @@
-// Connection texts: the reader on any text, and values written with quoteValue (or plainly, where
-// nothing in them needs quoting) read back exactly. The input is UTF-8; byte 0x01 separates values.
+// Connection texts: the reader on any text; values written with quoteValue (or plainly, where
+// nothing in them needs quoting) read back exactly; the lexicon's connection text names the lexicon
+// in any folder. The input is UTF-8; byte 0x01 separates values, the first also taken as a folder.
 #include "fuzzcheck.h"
 
-#include "ado/ado.h"
+#include "core/ado.h"
+#include "core/lexicon.h"
 
 #include <cstddef>
 #include <cstdint>
 
-using fuzzcheck::units;
+using fuzzcheck::quoted;
 
 namespace {
 
-const QStringList Keys = {QStringLiteral("Provider"), QStringLiteral("Data Source"), QStringLiteral("DBQ"),
-                          QStringLiteral("DefaultDir"), QStringLiteral("PWD"), QStringLiteral("UID")};
+const QStringList Keys = {QStringLiteral("Provider"),   QStringLiteral("Data Source"), QStringLiteral("DBQ"),
+                          QStringLiteral("DefaultDir"), QStringLiteral("PWD"),         QStringLiteral("UID")};
 
 // A value that would end at a ';', open a quoted value or lose blanks at its ends.
 bool needsQuotes(const QString& value)
@@ -47,8 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const QString& key : {Keys[i], Keys[i].toUpper(), Keys[i].toLower()}) {
             const QString read = ado::connectionValue(connection, key);
             FUZZ_REQUIRE(read == values[i], QStringLiteral("%1 in %2 read as %3, not %4")
-                                                .arg(key, units(connection), units(read), units(values[i])));
+                                                .arg(key, quoted(connection), quoted(read), quoted(values[i])));
         }
     }
+
+    const QString folder = values.first();
+    const QString lexicon = ado::connectionValue(lexicon::lexiconConnectionText(folder), QStringLiteral("Data Source"));
+    FUZZ_REQUIRE(lexicon == folder + QLatin1Char('/') + lexicon::LexiconFileName,
+                 QStringLiteral("the lexicon in the folder %1 is read as %2").arg(quoted(folder), quoted(lexicon)));
     return 0;
 }

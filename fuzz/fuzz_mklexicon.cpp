@@ -3,20 +3,20 @@
 // the input, each found by the program's own searches.
 #include "fuzzcheck.h"
 
-#include "ado/ado.h"
-#include "forms/ansi.h"
-#include "lookup/codec.h"
-#include "lookup/lexicon.h"
-#include "lookup/mltt.h"
+#include "core/ado.h"
+#include "core/ansi.h"
+#include "core/codec.h"
+#include "core/lexicon.h"
+#include "core/mltt.h"
 
 #include <cstddef>
 #include <cstdint>
 
 int vocara_mklexicon_main(int argc, char** argv);
 
+using codec::DecodeWord;
+using codec::EncodeWord;
 using fuzzcheck::hex;
-using lookup::DecodeWord;
-using lookup::EncodeWord;
 
 namespace {
 
@@ -39,7 +39,7 @@ QString malayalamStored(const QString& stored)
 }
 QString malayalamGiven(const QString& text)
 {
-    return lookup::mltt::fromUnicode(text);
+    return mltt::fromUnicode(text);
 }
 
 // The program's English prefix search for a headword lists it, and only words that begin with it.
@@ -47,7 +47,7 @@ void prefixSearchFinds(ado::Connection& connection, const QString& headword, con
 {
     ado::Recordset rows;
     rows.setActiveConnection(&connection);
-    rows.Open(lookup::sql::EnglishPrefix, {EncodeWord(headword, E) + QLatin1Char('%')});
+    rows.Open(lexicon::sql::EnglishPrefix, {EncodeWord(headword, E) + QLatin1Char('%')});
     bool found = false;
     for (; !rows.Eof(); rows.MoveNext()) {
         // Compared as codes: U+00AD and the code page's stand-in for it are one code.
@@ -67,7 +67,8 @@ void checkStore(const QByteArray& input, const QString& store)
         if (fields[0] == E)
             english << fuzzcheck::expectedRow(fields[1], fields[2], asGiven);
         else
-            (fields[0] == M ? meanings : pronunciations) << fuzzcheck::expectedRow(fields[1], fields[2], malayalamGiven);
+            (fields[0] == M ? meanings : pronunciations)
+                << fuzzcheck::expectedRow(fields[1], fields[2], malayalamGiven);
     }
     for (QStringList* rows : {&english, &meanings, &pronunciations})
         rows->sort();
@@ -84,7 +85,7 @@ void checkStore(const QByteArray& input, const QString& store)
         const QStringList found = fuzzcheck::storedRows(store, {}, QLatin1String(t.table), QStringLiteral("CODE"),
                                                         QLatin1String(t.field), t.shown);
         FUZZ_REQUIRE(found == t.expected, QStringLiteral("%1: %2").arg(QLatin1String(t.table),
-                                                                      fuzzcheck::firstDifference(t.expected, found)));
+                                                                       fuzzcheck::firstDifference(t.expected, found)));
     }
 
     ado::Connection connection;

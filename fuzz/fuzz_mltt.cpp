@@ -1,10 +1,10 @@
-// Unicode Malayalam <-> ML-TT codes, on any bytes: read as UTF-8 for the way in, and as a text of
-// one-byte codes for the way out.
+// Unicode Malayalam <-> ML-TT codes, on any bytes: read as UTF-8 for the way in; for the way out
+// as a text of one-byte codes, and as a word composed on the keypad (each byte a key).
 #include "fuzzcheck.h"
 
-#include "forms/ansi.h"
-#include "keypad/keys.h"
-#include "lookup/mltt.h"
+#include "core/ansi.h"
+#include "core/keycodes.h"
+#include "core/mltt.h"
 
 #include <QSet>
 
@@ -14,9 +14,9 @@
 #include <stdexcept>
 
 using fuzzcheck::hex;
-using fuzzcheck::units;
-using lookup::mltt::fromUnicode;
-using lookup::mltt::toUnicode;
+using fuzzcheck::quoted;
+using mltt::fromUnicode;
+using mltt::toUnicode;
 
 namespace {
 
@@ -42,8 +42,8 @@ const QSet<int>& keypadCodes()
         QSet<int> s{0x72, 0xE5};
         for (int c = 0x20; c <= 0x40; ++c)
             s.insert(c);
-        for (int key = 0; key < keypad::keyCount; ++key)
-            s.insert(keypad::captionCode(key) ? keypad::captionCode(key) : keypad::pictureCode(key));
+        for (int key = 0; key < keycodes::keyCount; ++key)
+            s.insert(keycodes::addedCode(key));
         return s;
     }();
     return set;
@@ -54,8 +54,11 @@ QList<QString> otherSpellings(const QString& text)
 {
     const QString nta = QStringLiteral("\u0D28\u0D4D\u0D31");
     QString zwjChillus = text;
-    for (const auto& [chillu, consonant] : {std::pair{u'\u0D7A', u'\u0D23'}, {u'\u0D7B', u'\u0D28'},
-                                            {u'\u0D7C', u'\u0D30'}, {u'\u0D7D', u'\u0D32'}, {u'\u0D7E', u'\u0D33'}})
+    for (const auto& [chillu, consonant] : {std::pair{u'\u0D7A', u'\u0D23'},
+                                            {u'\u0D7B', u'\u0D28'},
+                                            {u'\u0D7C', u'\u0D30'},
+                                            {u'\u0D7D', u'\u0D32'},
+                                            {u'\u0D7E', u'\u0D33'}})
         zwjChillus.replace(QChar(chillu), QString(QChar(consonant)) + QStringLiteral("\u0D4D\u200D"));
     return {zwjChillus, QString(text).replace(nta, QStringLiteral("\u0D7B\u0D4D\u0D31")),
             QString(text).replace(nta, QStringLiteral("\u0D28\u0D4D\u200D\u0D4D\u0D31"))};
@@ -71,23 +74,27 @@ void wayIn(const QString& unicode)
         const uint named = at < 0 ? 0 : codes.failure.mid(at + 2, 6).section(QLatin1Char(' '), 0, 0).toUInt(&ok, 16);
         const bool chillu = named >= 0x0D7A && named <= 0x0D7F && unicode.contains(QChar(0x200D));
         FUZZ_REQUIRE(ok && (chillu || unicode.normalized(QString::NormalizationForm_C).toUcs4().contains(named)),
-                     QStringLiteral("%1 failed with \"%2\"").arg(units(unicode), codes.failure));
+                     QStringLiteral("%1 failed with \"%2\"").arg(quoted(unicode), codes.failure));
     } else {
         for (QChar c : *codes.text)
             FUZZ_REQUIRE(keypadCodes().contains(*ansi::code(c)),
-                         QStringLiteral("%1 gave %2, which holds a code no key composes").arg(units(unicode), hex(*codes.text)));
+                         QStringLiteral("%1 gave %2, which holds a code no key composes")
+                             .arg(quoted(unicode), hex(*codes.text)));
         const Converted back = convert(toUnicode, *codes.text);
-        FUZZ_REQUIRE(back.text, QStringLiteral("%1 gave %2, which shows nothing: %3").arg(units(unicode), hex(*codes.text), back.failure));
+        FUZZ_REQUIRE(
+            back.text,
+            QStringLiteral("%1 gave %2, which shows nothing: %3").arg(quoted(unicode), hex(*codes.text), back.failure));
         const Converted again = convert(fromUnicode, *back.text);
         FUZZ_REQUIRE(again.text == codes.text, QStringLiteral("%1 gave %2, shown as %3, which gives %4")
-                                                   .arg(units(unicode), hex(*codes.text), units(*back.text),
+                                                   .arg(quoted(unicode), hex(*codes.text), quoted(*back.text),
                                                         again.text ? hex(*again.text) : again.failure));
     }
     for (const QString& spelling : otherSpellings(unicode)) {
         const Converted other = convert(fromUnicode, spelling);
-        FUZZ_REQUIRE(other.text == codes.text, QStringLiteral("%1 gave %2 but its spelling %3 gave %4")
-                                                   .arg(units(unicode), codes.text ? hex(*codes.text) : codes.failure,
-                                                        units(spelling), other.text ? hex(*other.text) : other.failure));
+        FUZZ_REQUIRE(other.text == codes.text,
+                     QStringLiteral("%1 gave %2 but its spelling %3 gave %4")
+                         .arg(quoted(unicode), codes.text ? hex(*codes.text) : codes.failure, quoted(spelling),
+                              other.text ? hex(*other.text) : other.failure));
     }
 }
 
@@ -101,8 +108,8 @@ void wayOut(const QString& codes)
         return;
     const Converted again = convert(toUnicode, *written.text);
     FUZZ_REQUIRE(again.text == shown.text, QStringLiteral("%1 shows %2, written %3, which shows %4")
-                                               .arg(hex(codes), units(*shown.text), hex(*written.text),
-                                                    again.text ? units(*again.text) : again.failure));
+                                               .arg(hex(codes), quoted(*shown.text), hex(*written.text),
+                                                    again.text ? quoted(*again.text) : again.failure));
 }
 
 } // namespace
@@ -112,5 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     wayIn(QString::fromUtf8(bytes));
     wayOut(ansi::fromBytes(bytes));
+    QString composed;
+    for (char b : bytes)
+        composed += ansi::chr(keycodes::addedCode(static_cast<unsigned char>(b) % keycodes::keyCount));
+    wayOut(composed);
     return 0;
 }

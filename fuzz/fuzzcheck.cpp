@@ -1,7 +1,7 @@
 #include "fuzzcheck.h"
 
-#include "ado/ado.h"
-#include "forms/ansi.h"
+#include "core/ado.h"
+#include "core/ansi.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,17 +48,22 @@ QString hex(const QString& codes)
     QStringList parts;
     for (QChar c : codes) {
         const auto code = ansi::code(c);
-        parts << (code ? QStringLiteral("%1").arg(*code, 2, 16, QLatin1Char('0')) : units(QString(c)));
+        parts << (code ? QStringLiteral("%1").arg(*code, 2, 16, QLatin1Char('0')) : quoted(QString(c)));
     }
     return parts.join(QLatin1Char(' '));
 }
 
-QString units(const QString& text)
+QString quoted(const QString& text)
 {
-    QStringList parts;
-    for (QChar c : text)
-        parts << QStringLiteral("U+%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(' '));
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != QLatin1Char('\\') && c != QLatin1Char('"'))
+            out += c;
+        else
+            out += QStringLiteral("\\u")
+                 + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    }
+    return out + QLatin1Char('"');
 }
 
 BuilderRun runBuilder(int (*builder)(int, char**), const QByteArray& input, bool outputExists,
@@ -95,8 +100,7 @@ BuilderRun runBuilder(int (*builder)(int, char**), const QByteArray& input, bool
         FUZZ_REQUIRE(dir.filePath(left) == inputPath || dir.filePath(left) == outputPath,
                      QStringLiteral("the builder left %1 behind (exit code %2)").arg(left).arg(exitCode));
     if (exitCode == 1) {
-        FUZZ_REQUIRE(QFile::exists(outputPath) == outputExists,
-                     QStringLiteral("a failed run made or removed OUTPUT"));
+        FUZZ_REQUIRE(QFile::exists(outputPath) == outputExists, QStringLiteral("a failed run made or removed OUTPUT"));
         FUZZ_REQUIRE(!outputExists || readFile(outputPath) == OldOutput, QStringLiteral("a failed run changed OUTPUT"));
     } else {
         FUZZ_REQUIRE(QFile::exists(outputPath) && readFile(outputPath) != OldOutput,
@@ -169,8 +173,9 @@ std::vector<QStringList> inputRows(const QByteArray& input)
         if (blank)
             continue;
         rows.push_back(line.split(QLatin1Char('\t')));
-        FUZZ_REQUIRE(rows.back().size() == 3, QStringLiteral("the builder took line %1, which has %2 fields")
-                                                  .arg(n + 1).arg(rows.back().size()));
+        FUZZ_REQUIRE(
+            rows.back().size() == 3,
+            QStringLiteral("the builder took line %1, which has %2 fields").arg(n + 1).arg(rows.back().size()));
     }
     return rows;
 }

@@ -15,8 +15,8 @@ namespace fuzzcheck {
 
 // A text of one-byte codes as hexadecimal codes: "49 6d".
 QString hex(const QString& codes);
-// A text as its UTF-16 units: "U+0D15 U+0D4D".
-QString units(const QString& text);
+// A text in double quotes, printable ASCII as itself and any other UTF-16 unit as \uXXXX.
+QString quoted(const QString& text);
 
 // What a builder run left behind.
 struct BuilderRun {
@@ -49,8 +49,8 @@ std::vector<QStringList> inputRows(const QByteArray& input);
 
 } // namespace fuzzcheck
 
-#define FUZZ_REQUIRE(condition, what)                                                                              \
-    do {                                                                                                           \
-        if (!(condition))                                                                                          \
-            fuzzcheck::fail(what);                                                                                 \
+#define FUZZ_REQUIRE(condition, what)                                                                                  \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            fuzzcheck::fail(what);                                                                                     \
     } while (false)

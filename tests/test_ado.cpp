@@ -1,7 +1,7 @@
 // Data access over SQLite: opening, static results, fields, parameters, stored-text order.
-#include "ado/ado.h"
-#include "ado/storetext.h"
-#include "forms/ansi.h"
+#include "core/ado.h"
+#include "core/storetext.h"
+#include "core/ansi.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>

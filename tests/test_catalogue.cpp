@@ -1,7 +1,7 @@
 // The product details window on catalogues built with our own builder: its opening, the category
 // choice, the product search, leaving it, every failure of the store and the password, and the
 // builder itself.
-#include "ado/storetext.h"
+#include "core/storetext.h"
 #include "catalogue/dialog.h"
 #include "catalogue/settings.h"
 #include "forms/forms.h"

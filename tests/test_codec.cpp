@@ -1,15 +1,15 @@
 // The stored-word codec: both operations, both modes, every code of the byte range.
-#include "lookup/codec.h"
+#include "core/codec.h"
 
-#include "forms/ansi.h"
+#include "core/ansi.h"
 #include "testsupport.h"
 
 #include <QTest>
 
 #include <stdexcept>
 
-using lookup::DecodeWord;
-using lookup::EncodeWord;
+using codec::DecodeWord;
+using codec::EncodeWord;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The category box: rows from a recordset, BoundText both ways, and the click with its area.
-#include "ado/ado.h"
+#include "core/ado.h"
 #include "datacombo/datacombo.h"
 #include "forms/forms.h"
 #include "testsupport.h"

@@ -1,6 +1,6 @@
 // The English side of the main window: typing, the prefix search, choosing a headword, its
 // meanings and its pronunciation.
-#include "forms/ansi.h"
+#include "core/ansi.h"
 #include "forms/forms.h"
 #include "lookup/form1.h"
 #include "testsupport.h"

@@ -1,5 +1,5 @@
 // The forms run time: events, focus, tab order, windows, message boxes, pointer, code page.
-#include "forms/ansi.h"
+#include "core/ansi.h"
 #include "forms/forms.h"
 #include "testsupport.h"
 

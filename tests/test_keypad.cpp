@@ -1,6 +1,6 @@
 // The Malayalam keypad: its window and keys, composing a word, handing it to the main window, and
 // a composed word found in the lexicon.
-#include "forms/ansi.h"
+#include "core/ansi.h"
 #include "forms/forms.h"
 #include "keypad/frmlanguage.h"
 #include "lookup/form1.h"

@@ -1,10 +1,10 @@
 // The lexicon store: found beside the program, never changed, and its prefix search indexed.
-#include "ado/ado.h"
-#include "ado/storetext.h"
+#include "core/ado.h"
+#include "core/storetext.h"
 #include "forms/forms.h"
-#include "lookup/codec.h"
+#include "core/codec.h"
 #include "lookup/form1.h"
-#include "lookup/lexicon.h"
+#include "core/lexicon.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>
@@ -48,7 +48,7 @@ private slots:
         QDir::setCurrent(before);
         QVERIFY(testsupport::takeMessages().isEmpty());
         QVERIFY(main->LexiconConnection.isOpen());
-        QCOMPARE(lookup::lexiconConnectionText(),
+        QCOMPARE(lexicon::lexiconConnectionText(forms::appPath()),
                  "Provider=Vocara.SQLite; Data Source=" + testsupport::programFolder() + "/ver3.dll");
     }
 
@@ -73,10 +73,10 @@ private slots:
     {
         ado::Connection c;
         ado::Recordset rs;
-        lookup::openLexicon(c, rs);
-        lookup::runQuery(rs, lookup::sql::Meanings, 5);
+        lexicon::openLexicon(c, rs, forms::appPath());
+        lexicon::runQuery(rs, lexicon::sql::Meanings, 5);
         QCOMPARE(rs.RecordCount(), 3);
-        lookup::runQuery(rs, lookup::sql::Pronunciation, 4);
+        lexicon::runQuery(rs, lexicon::sql::Pronunciation, 4);
         QCOMPARE(rs.RecordCount(), 3);
         // The pronunciation rows come as the store yields them: here in the order they were written.
         QStringList spoken;
@@ -92,10 +92,10 @@ private slots:
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_exec(db, "PRAGMA case_sensitive_like = 1", nullptr, nullptr, nullptr);
-        const QByteArray plan = ("EXPLAIN QUERY PLAN " + lookup::sql::EnglishPrefix).toUtf8();
+        const QByteArray plan = ("EXPLAIN QUERY PLAN " + lexicon::sql::EnglishPrefix).toUtf8();
         sqlite3_stmt* st = nullptr;
         QCOMPARE(sqlite3_prepare_v2(db, plan.constData(), -1, &st, nullptr), SQLITE_OK);
-        const std::string pattern = *ado::toStoreText(lookup::EncodeWord("CA", "E") + "%");
+        const std::string pattern = *ado::toStoreText(codec::EncodeWord("CA", "E") + "%");
         sqlite3_bind_text(st, 1, pattern.data(), int(pattern.size()), SQLITE_TRANSIENT);
         QString detail;
         while (sqlite3_step(st) == SQLITE_ROW)

@@ -1,6 +1,6 @@
 // The Malayalam side of the main window: the Malayalam search, its list, and the lookup back to
 // English headwords; then the whole road both ways.
-#include "forms/ansi.h"
+#include "core/ansi.h"
 #include "forms/forms.h"
 #include "lookup/form1.h"
 #include "testsupport.h"

@@ -1,8 +1,8 @@
 // The lexicon builder: what it writes, and what it refuses.
-#include "ado/storetext.h"
-#include "forms/ansi.h"
-#include "lookup/codec.h"
-#include "lookup/mltt.h"
+#include "core/storetext.h"
+#include "core/ansi.h"
+#include "core/codec.h"
+#include "core/mltt.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -105,8 +105,8 @@ QStringList decoded(const Store& store, const QString& table, const QString& fie
                                                      : QStringLiteral("not a number");
         QString word = QStringLiteral("Null");
         if (row[1].type == SQLITE_TEXT)
-            word = english ? lookup::DecodeWord(row[1].text, QStringLiteral("E"))
-                           : lookup::mltt::toUnicode(lookup::DecodeWord(row[1].text, QStringLiteral("M")));
+            word = english ? codec::DecodeWord(row[1].text, QStringLiteral("E"))
+                           : mltt::toUnicode(codec::DecodeWord(row[1].text, QStringLiteral("M")));
         out << code + QLatin1Char(' ') + word;
     }
     return out;

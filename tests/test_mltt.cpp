@@ -1,8 +1,8 @@
 // Unicode Malayalam <-> ML-TT codes: the visual reordering, the composed vowels, the chillus, and
 // the rule that the codes written are the ones the keypad composes.
-#include "lookup/mltt.h"
+#include "core/mltt.h"
 
-#include "forms/ansi.h"
+#include "core/ansi.h"
 #include "testsupport.h"
 #include "keypad/keys.h"
 
@@ -12,7 +12,7 @@
 
 #include <stdexcept>
 
-using namespace lookup;
+
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "testsupport.h"
 
-#include "forms/ansi.h"
+#include "core/ansi.h"
 #include "forms/forms.h"
 #include "listview/listview.h"
 #include "lookup/form1.h"
-#include "lookup/mltt.h"
+#include "core/mltt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -96,7 +96,7 @@ QString codes(std::initializer_list<int> list)
 
 QString ml(const QString& unicode)
 {
-    return lookup::mltt::fromUnicode(unicode);
+    return mltt::fromUnicode(unicode);
 }
 
 QStringList column(listview::ListView* list, int column)

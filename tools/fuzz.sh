@@ -13,8 +13,8 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_codec fuzz_mltt fuzz_connection fuzz_mklexicon fuzz_mkcatalogue)
 
 bash tools/setup.sh
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOCARA_FUZZ=ON > /dev/null
-cmake --build build-fuzz --target "${targets[@]}" -j"$(nproc)"
+cmake --preset fuzz > /dev/null
+cmake --build --preset fuzz --target "${targets[@]}" -j"$(nproc)"
 
 declare -A pids
 for t in "${targets[@]}"; do

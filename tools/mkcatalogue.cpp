@@ -8,7 +8,7 @@
 // A field of exactly \N is Null. Codes are whole numbers; names are stored as given. The whole
 // input is checked before anything is written, and OUTPUT is replaced in one rename, so a failed
 // run leaves OUTPUT as it was.
-#include "ado/storetext.h"
+#include "core/storetext.h"
 #include "storefile.h"
 
 #include <QByteArray>

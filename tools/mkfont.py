@@ -2,7 +2,7 @@
 """Generates the program's Malayalam font, Vocara ML, from Debian's Rachana.
 
 Malayalam text in the program is a string of one-byte codes of the ML-TT font; each code is held
-as the character ansi::chr(code) of src/platform/forms/ansi.h. Vocara ML maps each of those
+as the character ansi::chr(code) of src/core/ansi.h. Vocara ML maps each of those
 characters straight to the glyph of what the code shows, so that a plain cmap lookup draws the
 text. It carries no shaping tables and maps no Unicode Malayalam: a shaper then treats the text as
 Latin, never reorders or re-forms the codes, and every code keeps a caret stop of its own.
@@ -26,39 +26,17 @@ from fontTools.ttLib import TTFont, newTable
 from fontTools.ttLib.tables import ttProgram
 from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
 
+import mlttable
+from mlttable import ansi_chr
+
 FAMILY = "Vocara ML"
 SOURCE_DIR = "/usr/share/fonts/truetype/malayalam"
 LICENCE_SOURCE = "/usr/share/doc/fonts-smc-rachana/copyright"
 WEIGHTS = ("Regular", "Bold")
 
-# What each ML-TT code shows, from the public CC0 map of the ML-TT font family
-# (indic-archive/ml-ascii-fontmaps, maps/1.json). The blank, digits and punctuation 0x20-0x40
-# stand for themselves; so does every code not listed here.
-SHOWS = {
-    0x41: "അ", 0x42: "ആ", 0x43: "ഇ", 0x44: "ഉ", 0x45: "ഋ", 0x46: "എ", 0x47: "ഏ", 0x48: "ഒ",
-    0x49: "ക", 0x4A: "ഖ", 0x4B: "ഗ", 0x4C: "ഘ", 0x4D: "ങ", 0x4E: "ച", 0x4F: "ഛ", 0x50: "ജ",
-    0x51: "ഝ", 0x52: "ഞ", 0x53: "ട", 0x54: "ഠ", 0x55: "ഡ", 0x56: "ഢ", 0x57: "ണ", 0x58: "ത",
-    0x59: "ഥ", 0x5A: "ദ", 0x5B: "ധ", 0x5C: "ന", 0x5D: "പ", 0x5E: "ഫ", 0x5F: "ബ", 0x60: "ഭ",
-    0x61: "മ", 0x62: "യ", 0x63: "ര", 0x64: "റ", 0x65: "ല", 0x66: "ള", 0x67: "ഴ", 0x68: "വ",
-    0x69: "ശ", 0x6A: "ഷ", 0x6B: "സ", 0x6C: "ഹ",
-    # Vowel signs, virama, anusvara, visarga and the post- and pre-base signs; the pre-base ones
-    # (െ േ ്ര) come before their consonant in the text and so are drawn where they stand.
-    0x6D: "ാ", 0x6E: "ി", 0x6F: "ീ", 0x70: "ു", 0x71: "ൂ", 0x72: "ൃ", 0x73: "െ", 0x74: "േ",
-    0x75: "ൗ", 0x76: "്", 0x77: "ം", 0x78: "ഃ", 0x79: "്യ", 0x7A: "്വ", 0x7B: "്ര",
-    0x7C: "്യു", 0x7D: "്യൂ",
-    0xA1: "ക്ക", 0xA2: "ക്ല", 0xA3: "ക്ഷ", 0xA4: "ഗ്ഗ", 0xA5: "ഗ്ല", 0xA6: "ങ്ക", 0xA7: "ങ്ങ",
-    0xA8: "ച്ച", 0xA9: "ഞ്ച", 0xAA: "ഞ്ഞ", 0xAB: "ട്ട", 0xAC: "ൺ", 0xAD: "ണ്ട", 0xAE: "ണ്ണ",
-    0xAF: "ത്ത", 0xB0: "ത്ഥ", 0xB1: "ദ്ദ", 0xB2: "ദ്ധ", 0xB3: "ൻ", 0xB4: "ന്ത", 0xB5: "ന്ദ",
-    0xB6: "ന്ന", 0xB7: "ന്മ", 0xB8: "പ്പ", 0xB9: "പ്ല", 0xBA: "ബ്ബ", 0xBB: "ബ്ല", 0xBC: "മ്പ",
-    0xBD: "മ്മ", 0xBE: "മ്ല", 0xBF: "യ്യ", 0xC0: "ർ", 0xC1: "റ്റ", 0xC2: "ൽ", 0xC3: "ല്ല",
-    0xC4: "ൾ", 0xC5: "ള്ള", 0xC6: "വ്വ", 0xC7: "ശ്ല", 0xC8: "ശ്ശ", 0xC9: "സ്ല", 0xCA: "സ്സ",
-    0xCB: "ഹ്ല", 0xCC: "സ്റ്റ", 0xCD: "ഡ്ഡ", 0xCE: "ക്ട", 0xCF: "ബ്ധ", 0xD0: "ബ്ദ", 0xD1: "ച്ഛ",
-    0xD2: "ഹ്മ", 0xD3: "ഹ്ന", 0xD4: "ന്ധ", 0xD5: "ത്സ", 0xD6: "ജ്ജ", 0xD7: "ണ്മ", 0xD8: "സ്ഥ",
-    0xD9: "ന്ഥ", 0xDA: "ജ്ഞ", 0xDB: "ത്ഭ", 0xDC: "ഗ്മ", 0xDD: "ശ്ച", 0xDE: "ണ്ധ", 0xDF: "ത്മ",
-    0xE0: "ക്ത", 0xE1: "ഗ്ന", 0xE2: "ന്റ", 0xE3: "ഷ്ട", 0xE4: "റ്റ", 0xE5: "൹", 0xE6: "കു",
-    0xE7: "ക്കു", 0xE8: "രേ", 0xE9: "ണു", 0xEA: "രു", 0xEB: "നു", 0xEC: "ന്നു", 0xED: "യ്ക്ക",
-    0xF2: "ന്മ", 0xFE: "-",
-}
+# What each ML-TT code shows; the blank, digits and punctuation 0x20-0x40 stand for themselves,
+# and so does every code not listed.
+SHOWS = mlttable.shows()
 
 # Entries of the map that look like slips: these codes draw as themselves until the right glyph
 # is known. 0xDE: ണ്ധ is no conjunct of the language, and the other maps of ML-TTKarthika give
@@ -66,15 +44,6 @@ SHOWS = {
 DRAWN_AS_THEMSELVES = {0xDE}
 
 DOTTED_CIRCLE = "uni25CC"
-
-
-def ansi_chr(code):
-    """The character of code `code` in the program's ANSI conversion (forms/ansi.h)."""
-    if code == 0xAD:
-        return "\ue0ad"  # Qt draws the soft hyphen as nothing
-    if code in (0x81, 0x8D, 0x8F, 0x90, 0x9D):
-        return chr(code)  # undefined in Windows-1252: stands for itself
-    return bytes([code]).decode("cp1252")
 
 
 def shape(font_path, texts):

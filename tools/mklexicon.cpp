@@ -8,9 +8,9 @@
 // A field of exactly \N is Null. Malayalam text becomes the keypad's ML-TT codes; every word is
 // stored through the program's own codec. The whole input is checked before anything is written,
 // and OUTPUT is replaced in one rename, so a failed run leaves OUTPUT as it was.
-#include "ado/storetext.h"
-#include "lookup/codec.h"
-#include "lookup/mltt.h"
+#include "core/storetext.h"
+#include "core/codec.h"
+#include "core/mltt.h"
 #include "storefile.h"
 
 #include <QString>
@@ -54,8 +54,8 @@ std::optional<std::string> parseWord(Table table, const QString& field)
 {
     if (field == Null)
         return std::nullopt;
-    const QString stored = table == English ? lookup::EncodeWord(field, QStringLiteral("E"))
-                                            : lookup::EncodeWord(lookup::mltt::fromUnicode(field), QStringLiteral("M"));
+    const QString stored = table == English ? codec::EncodeWord(field, QStringLiteral("E"))
+                                            : codec::EncodeWord(mltt::fromUnicode(field), QStringLiteral("M"));
     // The codec writes one-byte codes only, so this always succeeds.
     return ado::toStoreText(stored).value();
 }

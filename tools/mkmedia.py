@@ -6,7 +6,7 @@
 With no NAME every file is written; a NAME (e.g. "animation", "help") writes only that one.
 Everything is drawn here from shapes and fonts, with fixed seeds, so a run gives the same bytes
 again. Malayalam is drawn in the program's own font, resources/fonts/VocaraML-*.ttf, which maps
-each ML-TT code to the Windows-1252 character at that code.
+each ML-TT code to the character the program holds it as (tools/mlttable.py).
 """
 import math
 import os
@@ -14,6 +14,8 @@ import random
 import sys
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+from mlttable import ansi_chr
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RES = os.path.join(ROOT, "resources")
@@ -52,7 +54,7 @@ def ml(size, bold=True):
 
 def mltt(*codes):
     """The text whose characters are these ML-TT codes, as the Malayalam font expects it."""
-    return bytes(codes).decode("cp1252")
+    return "".join(ansi_chr(c) for c in codes)
 
 
 # Malayalam words, in ML-TT codes (visual order: a vowel sign drawn before its consonant comes first).

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test (GUI tests on Qt's offscreen platform), then
-# every fuzz target for 15 seconds.
+# Installs what is needed, builds, and runs every test: in the normal build (GUI tests on Qt's
+# offscreen platform, the focus tests again under Xvfb), then again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer; last, every fuzz target for 15 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+jobs=$(nproc)
+
+cmake --preset normal
+cmake --build --preset normal -j"$jobs"
+ctest --preset normal -j"$jobs"
+
+cmake --preset sanitize
+cmake --build --preset sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs"
+
 bash tools/fuzz.sh 15

@@ -1,7 +1,7 @@
 #include "catalogue/dialog.h"
 
 #include "catalogue/settings.h"
-#include "forms/ansi.h"
+#include "core/ansi.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // The product details window: the catalogue's categories in a box, the products of the chosen
 // category in a list, and a search box that finds products by the beginning of their name.
 // Nothing in the program opens it; it is shown with forms::Show<catalogue::Dialog>().
-#include "ado/ado.h"
+#include "core/ado.h"
 #include "datacombo/datacombo.h"
 #include "forms/forms.h"
 #include "listview/listview.h"

@@ -1,7 +1,6 @@
 #include "keypad/frmlanguage.h"
 
-#include "forms/ansi.h"
-#include "lookup/form1.h"
+#include "core/ansi.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -85,12 +84,8 @@ void FrmLanguage::Command1_Click(int Index)
 
 void FrmLanguage::Command2_Click()
 {
-    // Writing Text2 runs the main window's change reaction (it empties the English box), and its
-    // got-focus reaction puts the caret behind the word. The search waits for the user's Enter.
-    if (auto* main = forms::Find<lookup::Form1>()) {
-        main->Text2->setText(Text1->text());
-        forms::setFocus(main->Text2);
-    }
+    if (HandOver)
+        HandOver(Text1->text());
     Unload();
 }
 

@@ -5,6 +5,7 @@
 #include "keypad/keys.h"
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,9 @@ public:
     QLabel* Label2;
     QWidget* Shape4;
     QWidget* Shape1;
+
+    // Takes the composed word when "Create" hands it over; set by the window that opens the keypad.
+    std::function<void(const QString& word)> HandOver;
 
     void Command1_Click(int Index);
     void Command2_Click();

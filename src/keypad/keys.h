@@ -1,5 +1,6 @@
 #pragma once
 // The keypad's 89 keys: where each stands and what it writes.
+#include "core/keycodes.h"
 #include "forms/forms.h"
 
 #include <QList>
@@ -7,13 +8,9 @@
 
 namespace keypad {
 
-inline constexpr int keyCount = 89;
-
-// The ML-TT code that key `index` carries as its caption, or 0 for the picture keys, which have none.
-int captionCode(int index);
-
-// The code a picture key adds in place of a caption (85, 87, 88), or 0 for every other key.
-int pictureCode(int index);
+using keycodes::captionCode;
+using keycodes::keyCount;
+using keycodes::pictureCode;
 
 // The picture a key shows, or empty for the keys that show their caption.
 QString keyPicture(int index);

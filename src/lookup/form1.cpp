@@ -1,11 +1,11 @@
 #include "lookup/form1.h"
 
-#include "forms/ansi.h"
+#include "core/ansi.h"
 #include "info/form3.h"
 #include "info/form4.h"
 #include "keypad/frmlanguage.h"
-#include "lookup/codec.h"
-#include "lookup/lexicon.h"
+#include "core/codec.h"
+#include "core/lexicon.h"
 #include "movie/movie.h"
 
 #include <QLabel>
@@ -152,11 +152,21 @@ void Form1::guarded(F&& reaction)
     }
 }
 
+QString Form1::EncodeWord(const QString& text, const QString& mode)
+{
+    return codec::EncodeWord(text, mode);
+}
+
+QString Form1::DecodeWord(const QString& stored, const QString& mode)
+{
+    return codec::DecodeWord(stored, mode);
+}
+
 // ---- start-up and end ---------------------------------------------------------------------------
 void Form1::Form_Load()
 {
     try {
-        openLexicon(LexiconConnection, LexiconRecordset);
+        lexicon::openLexicon(LexiconConnection, LexiconRecordset, forms::appPath());
     } catch (const ado::Error& e) {
         // The window still opens; every search then says the lexicon is not available.
         lexiconFault = QString::fromStdString(e.what());
@@ -199,7 +209,7 @@ void Form1::EnglishSearch()
                    .arg(word));
         return;
     }
-    runQuery(LexiconRecordset, sql::EnglishPrefix, pattern + QLatin1Char('%'));
+    lexicon::runQuery(LexiconRecordset, lexicon::sql::EnglishPrefix, pattern + QLatin1Char('%'));
     auto items = ListView2->ListItems();
     items.Clear();
     while (!LexiconRecordset.Eof()) {
@@ -262,7 +272,7 @@ void Form1::ListMeanings()
 {
     if (Text1->text().isEmpty() || SelectedCode <= 0)
         return;
-    runQuery(LexiconRecordset, sql::Meanings, SelectedCode);
+    lexicon::runQuery(LexiconRecordset, lexicon::sql::Meanings, SelectedCode);
     auto items = ListView1->ListItems();
     items.Clear();
     if (LexiconRecordset.RecordCount() <= 0) {
@@ -288,7 +298,7 @@ void Form1::ListPronunciation()
 {
     if (Text1->text().isEmpty() || SelectedCode <= 0)
         return;
-    runQuery(LexiconRecordset, sql::Pronunciation, SelectedCode);
+    lexicon::runQuery(LexiconRecordset, lexicon::sql::Pronunciation, SelectedCode);
     auto items = ListView1->ListItems();
     items.Clear();
     if (LexiconRecordset.RecordCount() <= 0) {
@@ -329,12 +339,12 @@ void Form1::MalayalamSearch()
         return;
     Text1->setText(QString());
     forms::setMousePointer(11);
-    closeIfOpen(LexiconRecordset);
+    lexicon::closeIfOpen(LexiconRecordset);
     // From here on any failure is answered alike: the word could not be searched.
     try {
         const QString word = forms::trimBlanks(Text2->text());
         const QString stored = EncodeWord(word, QStringLiteral("M"));
-        LexiconRecordset.Open(sql::MalayalamSearch, {stored}, ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
+        LexiconRecordset.Open(lexicon::sql::MalayalamSearch, {stored}, ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
         auto items = ListView1->ListItems();
         items.Clear();
         if (LexiconRecordset.RecordCount() <= 0) {
@@ -410,7 +420,7 @@ void Form1::ReverseLookup()
         return;
     if (!lexiconAvailable())
         return;
-    closeIfOpen(LexiconRecordset);
+    lexicon::closeIfOpen(LexiconRecordset);
     QString stored;
     try {
         stored = EncodeWord(chosen->Text(), QStringLiteral("M"));
@@ -418,7 +428,7 @@ void Form1::ReverseLookup()
         notice(QStringLiteral("This word cannot be looked up: it holds a character that no meaning has."));
         return;
     }
-    LexiconRecordset.Open(sql::ReverseLookup, {stored}, ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
+    LexiconRecordset.Open(lexicon::sql::ReverseLookup, {stored}, ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
     if (LexiconRecordset.RecordCount() <= 0) {
         forms::setMousePointer(0);
         notice(NotFound);
@@ -448,7 +458,13 @@ void Form1::Command3_Click()
 
 void Form1::Command5_Click()
 {
-    forms::Show<keypad::FrmLanguage>();
+    // The keypad's word replaces the Malayalam box's text: that runs the box's change reaction (it
+    // empties the English box), and its got-focus reaction puts the caret behind the word. The
+    // search waits for the user's Enter.
+    forms::Show<keypad::FrmLanguage>()->HandOver = [this](const QString& word) {
+        Text2->setText(word);
+        forms::setFocus(Text2);
+    };
 }
 
 void Form1::Command6_Click()

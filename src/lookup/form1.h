@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the English and Malayalam searches, their result lists, and the buttons that
 // open the side windows. Closing it ends the program.
-#include "ado/ado.h"
+#include "core/ado.h"
 #include "forms/forms.h"
 #include "listview/listview.h"
 
@@ -79,6 +79,10 @@ public:
     void Command6_Click();
 
 private:
+    // The stored-word codec, in mode "E" or "M".
+    static QString EncodeWord(const QString& text, const QString& mode);
+    static QString DecodeWord(const QString& stored, const QString& mode);
+
     void EnglishSearch();
     void MalayalamSearch();
     void ReverseLookup();

@@ -2,7 +2,7 @@
 // A combo box whose list is the rows of a recordset: it shows one field of each row (ListField)
 // and yields another field of the chosen row (BoundColumn) as BoundText. Nothing can be typed
 // into it; a row is chosen from its list, with the mouse or the keyboard, or by setting BoundText.
-#include "ado/ado.h"
+#include "core/ado.h"
 #include "forms/forms.h"
 
 #include <QComboBox>

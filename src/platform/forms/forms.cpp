@@ -1,7 +1,7 @@
 #include "forms/forms.h"
 
 #include "fonts/fonts.h"
-#include "forms/ansi.h"
+#include "core/ansi.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,9 +8,9 @@
 // std::invalid_argument; no part of a conversion is ever returned.
 #include <QString>
 
-namespace lookup {
+namespace codec {
 
 QString EncodeWord(const QString& text, const QString& mode);
 QString DecodeWord(const QString& stored, const QString& mode);
 
-} // namespace lookup
+} // namespace codec

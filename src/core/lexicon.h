@@ -1,11 +1,11 @@
 #pragma once
 // The lexicon store: where it lives, how it is opened, and the statements that read it.
-#include "ado/ado.h"
+#include "core/ado.h"
 
 #include <QString>
 #include <QVariant>
 
-namespace lookup {
+namespace lexicon {
 
 // Every searched value enters these statements as a bound parameter.
 namespace sql {
@@ -20,12 +20,13 @@ inline const QString ReverseLookup = QStringLiteral(
 
 inline const QString LexiconFileName = QStringLiteral("ver3.dll");
 
-// "Provider=...; Data Source=" followed by the program's folder and the lexicon's file name.
-QString lexiconConnectionText();
+// "Provider=...; Data Source=" followed by `folder` (the program's) and the lexicon's file name.
+QString lexiconConnectionText(const QString& folder);
 
-// Opens the connection and binds the recordset to it. Throws ado::Error naming the file and the
-// fault when the file is missing, unreadable, not a lexicon, or lacks one of its tables.
-void openLexicon(ado::Connection& connection, ado::Recordset& recordset);
+// Opens the connection on the lexicon in `folder` and binds the recordset to it. Throws ado::Error
+// naming the file and the fault when the file is missing, unreadable, not a lexicon, or lacks one
+// of its tables.
+void openLexicon(ado::Connection& connection, ado::Recordset& recordset, const QString& folder);
 
 // The first step of every query: a recordset left open by the previous query is closed.
 void closeIfOpen(ado::Recordset& recordset);
@@ -33,4 +34,4 @@ void closeIfOpen(ado::Recordset& recordset);
 // The whole query: closes the previous result and opens the recordset on `statement`.
 void runQuery(ado::Recordset& recordset, const QString& statement, const QVariant& value);
 
-} // namespace lookup
+} // namespace lexicon

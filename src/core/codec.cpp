@@ -1,11 +1,11 @@
-#include "lookup/codec.h"
+#include "core/codec.h"
 
-#include "forms/ansi.h"
+#include "core/ansi.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace lookup {
+namespace codec {
 namespace {
 
 // The codec's constants. The lexicon builder links this same file, so the words it stores and
@@ -119,4 +119,4 @@ QString DecodeWord(const QString& stored, const QString& mode)
     return m == Mode::None ? QString() : convert(stored, m, false);
 }
 
-} // namespace lookup
+} // namespace codec

@@ -1,6 +1,7 @@
-#include "lookup/mltt.h"
+#include "core/mltt.h"
 
-#include "forms/ansi.h"
+#include "core/ansi.h"
+#include "core/keycodes.h"
 
 #include <QHash>
 
@@ -8,158 +9,18 @@
 #include <stdexcept>
 #include <vector>
 
-namespace lookup::mltt {
+namespace mltt {
 namespace {
 
 struct Code {
     int code;
     const char16_t* shows;
-    bool onKeypad; // a key of the on-screen keypad adds this code
 };
 
-// What each code from 0x41 up shows; 0x20-0x40 show themselves, the other codes nothing.
-// From a public CC0 map of the ML-TT font family.
+// What each code shows, from data/mltt.tsv; 0x20-0x40 not listed there show themselves, the
+// other codes nothing.
 constexpr Code Table[] = {
-    {0x41, u"\u0D05", true}, // അ
-    {0x42, u"\u0D06", true}, // ആ
-    {0x43, u"\u0D07", true}, // ഇ
-    {0x44, u"\u0D09", true}, // ഉ
-    {0x45, u"\u0D0B", true}, // ഋ
-    {0x46, u"\u0D0E", true}, // എ
-    {0x47, u"\u0D0F", true}, // ഏ
-    {0x48, u"\u0D12", true}, // ഒ
-    {0x49, u"\u0D15", true}, // ക
-    {0x4A, u"\u0D16", true}, // ഖ
-    {0x4B, u"\u0D17", true}, // ഗ
-    {0x4C, u"\u0D18", true}, // ഘ
-    {0x4D, u"\u0D19", true}, // ങ
-    {0x4E, u"\u0D1A", true}, // ച
-    {0x4F, u"\u0D1B", true}, // ഛ
-    {0x50, u"\u0D1C", true}, // ജ
-    {0x51, u"\u0D1D", true}, // ഝ
-    {0x52, u"\u0D1E", true}, // ഞ
-    {0x53, u"\u0D1F", true}, // ട
-    {0x54, u"\u0D20", true}, // ഠ
-    {0x55, u"\u0D21", true}, // ഡ
-    {0x56, u"\u0D22", true}, // ഢ
-    {0x57, u"\u0D23", true}, // ണ
-    {0x58, u"\u0D24", true}, // ത
-    {0x59, u"\u0D25", true}, // ഥ
-    {0x5A, u"\u0D26", true}, // ദ
-    {0x5B, u"\u0D27", true}, // ധ
-    {0x5C, u"\u0D28", true}, // ന
-    {0x5D, u"\u0D2A", true}, // പ
-    {0x5E, u"\u0D2B", true}, // ഫ
-    {0x5F, u"\u0D2C", true}, // ബ
-    {0x60, u"\u0D2D", true}, // ഭ
-    {0x61, u"\u0D2E", true}, // മ
-    {0x62, u"\u0D2F", true}, // യ
-    {0x63, u"\u0D30", true}, // ര
-    {0x64, u"\u0D31", true}, // റ
-    {0x65, u"\u0D32", true}, // ല
-    {0x66, u"\u0D33", true}, // ള
-    {0x67, u"\u0D34", true}, // ഴ
-    {0x68, u"\u0D35", true}, // വ
-    {0x69, u"\u0D36", true}, // ശ
-    {0x6A, u"\u0D37", true}, // ഷ
-    {0x6B, u"\u0D38", true}, // സ
-    {0x6C, u"\u0D39", true}, // ഹ
-    {0x6D, u"\u0D3E", true}, // ◌ാ
-    {0x6E, u"\u0D3F", true}, // ◌ി
-    {0x6F, u"\u0D40", true}, // ◌ീ
-    {0x70, u"\u0D41", true}, // ◌ു
-    {0x71, u"\u0D42", true}, // ◌ൂ
-    {0x72, u"\u0D43", false}, // ◌ൃ
-    {0x73, u"\u0D46", true}, // ◌െ
-    {0x74, u"\u0D47", true}, // ◌േ
-    {0x75, u"\u0D57", true}, // ◌ൗ
-    {0x76, u"\u0D4D", true}, // ◌്
-    {0x77, u"\u0D02", true}, // ം
-    {0x78, u"\u0D03", true}, // ഃ
-    {0x79, u"\u0D4D\u0D2F", true}, // ◌്യ
-    {0x7A, u"\u0D4D\u0D35", true}, // ◌്വ
-    {0x7B, u"\u0D4D\u0D30", true}, // ◌്ര
-    {0x7C, u"\u0D4D\u0D2F\u0D41", false}, // ◌്യു
-    {0x7D, u"\u0D4D\u0D2F\u0D42", false}, // ◌്യൂ
-    {0xA1, u"\u0D15\u0D4D\u0D15", true}, // ക്ക
-    {0xA2, u"\u0D15\u0D4D\u0D32", false}, // ക്ല
-    {0xA3, u"\u0D15\u0D4D\u0D37", true}, // ക്ഷ
-    {0xA4, u"\u0D17\u0D4D\u0D17", false}, // ഗ്ഗ
-    {0xA5, u"\u0D17\u0D4D\u0D32", false}, // ഗ്ല
-    {0xA6, u"\u0D19\u0D4D\u0D15", true}, // ങ്ക
-    {0xA7, u"\u0D19\u0D4D\u0D19", true}, // ങ്ങ
-    {0xA8, u"\u0D1A\u0D4D\u0D1A", true}, // ച്ച
-    {0xA9, u"\u0D1E\u0D4D\u0D1A", true}, // ഞ്ച
-    {0xAA, u"\u0D1E\u0D4D\u0D1E", true}, // ഞ്ഞ
-    {0xAB, u"\u0D1F\u0D4D\u0D1F", true}, // ട്ട
-    {0xAC, u"\u0D7A", true}, // ൺ
-    {0xAD, u"\u0D23\u0D4D\u0D1F", true}, // ണ്ട
-    {0xAE, u"\u0D23\u0D4D\u0D23", true}, // ണ്ണ
-    {0xAF, u"\u0D24\u0D4D\u0D24", true}, // ത്ത
-    {0xB0, u"\u0D24\u0D4D\u0D25", false}, // ത്ഥ
-    {0xB1, u"\u0D26\u0D4D\u0D26", false}, // ദ്ദ
-    {0xB2, u"\u0D26\u0D4D\u0D27", false}, // ദ്ധ
-    {0xB3, u"\u0D7B", true}, // ൻ
-    {0xB4, u"\u0D28\u0D4D\u0D24", true}, // ന്ത
-    {0xB5, u"\u0D28\u0D4D\u0D26", true}, // ന്ദ
-    {0xB6, u"\u0D28\u0D4D\u0D28", true}, // ന്ന
-    {0xB7, u"\u0D28\u0D4D\u0D2E", false}, // ന്മ
-    {0xB8, u"\u0D2A\u0D4D\u0D2A", true}, // പ്പ
-    {0xB9, u"\u0D2A\u0D4D\u0D32", false}, // പ്ല
-    {0xBA, u"\u0D2C\u0D4D\u0D2C", false}, // ബ്ബ
-    {0xBB, u"\u0D2C\u0D4D\u0D32", false}, // ബ്ല
-    {0xBC, u"\u0D2E\u0D4D\u0D2A", true}, // മ്പ
-    {0xBD, u"\u0D2E\u0D4D\u0D2E", true}, // മ്മ
-    {0xBE, u"\u0D2E\u0D4D\u0D32", false}, // മ്ല
-    {0xBF, u"\u0D2F\u0D4D\u0D2F", true}, // യ്യ
-    {0xC0, u"\u0D7C", true}, // ർ
-    {0xC1, u"\u0D31\u0D4D\u0D31", false}, // റ്റ
-    {0xC2, u"\u0D7D", true}, // ൽ
-    {0xC3, u"\u0D32\u0D4D\u0D32", true}, // ല്ല
-    {0xC4, u"\u0D7E", true}, // ൾ
-    {0xC5, u"\u0D33\u0D4D\u0D33", true}, // ള്ള
-    {0xC6, u"\u0D35\u0D4D\u0D35", true}, // വ്വ
-    {0xC7, u"\u0D36\u0D4D\u0D32", false}, // ശ്ല
-    {0xC8, u"\u0D36\u0D4D\u0D36", false}, // ശ്ശ
-    {0xC9, u"\u0D38\u0D4D\u0D32", false}, // സ്ല
-    {0xCA, u"\u0D38\u0D4D\u0D38", false}, // സ്സ
-    {0xCB, u"\u0D39\u0D4D\u0D32", false}, // ഹ്ല
-    {0xCC, u"\u0D38\u0D4D\u0D31\u0D4D\u0D31", false}, // സ്റ്റ
-    {0xCD, u"\u0D21\u0D4D\u0D21", false}, // ഡ്ഡ
-    {0xCE, u"\u0D15\u0D4D\u0D1F", false}, // ക്ട
-    {0xCF, u"\u0D2C\u0D4D\u0D27", false}, // ബ്ധ
-    {0xD0, u"\u0D2C\u0D4D\u0D26", false}, // ബ്ദ
-    {0xD1, u"\u0D1A\u0D4D\u0D1B", false}, // ച്ഛ
-    {0xD2, u"\u0D39\u0D4D\u0D2E", false}, // ഹ്മ
-    {0xD3, u"\u0D39\u0D4D\u0D28", false}, // ഹ്ന
-    {0xD4, u"\u0D28\u0D4D\u0D27", false}, // ന്ധ
-    {0xD5, u"\u0D24\u0D4D\u0D38", false}, // ത്സ
-    {0xD6, u"\u0D1C\u0D4D\u0D1C", false}, // ജ്ജ
-    {0xD7, u"\u0D23\u0D4D\u0D2E", false}, // ണ്മ
-    {0xD8, u"\u0D38\u0D4D\u0D25", true}, // സ്ഥ
-    {0xD9, u"\u0D28\u0D4D\u0D25", false}, // ന്ഥ
-    {0xDA, u"\u0D1C\u0D4D\u0D1E", true}, // ജ്ഞ
-    {0xDB, u"\u0D24\u0D4D\u0D2D", false}, // ത്ഭ
-    {0xDC, u"\u0D17\u0D4D\u0D2E", false}, // ഗ്മ
-    {0xDD, u"\u0D36\u0D4D\u0D1A", false}, // ശ്ച
-    {0xDE, u"\u0D23\u0D4D\u0D27", false}, // ണ്ധ
-    {0xDF, u"\u0D24\u0D4D\u0D2E", false}, // ത്മ
-    {0xE0, u"\u0D15\u0D4D\u0D24", false}, // ക്ത
-    {0xE1, u"\u0D17\u0D4D\u0D28", false}, // ഗ്ന
-    {0xE2, u"\u0D28\u0D4D\u0D31", true}, // ന്റ
-    {0xE3, u"\u0D37\u0D4D\u0D1F", false}, // ഷ്ട
-    {0xE4, u"\u0D31\u0D4D\u0D31", true}, // റ്റ
-    {0xE5, u"\u0D79", false}, // ൹
-    {0xE6, u"\u0D15\u0D41", false}, // കു
-    {0xE7, u"\u0D15\u0D4D\u0D15\u0D41", false}, // ക്കു
-    {0xE8, u"\u0D30\u0D47", false}, // രേ
-    {0xE9, u"\u0D23\u0D41", false}, // ണു
-    {0xEA, u"\u0D30\u0D41", false}, // രു
-    {0xEB, u"\u0D28\u0D41", false}, // നു
-    {0xEC, u"\u0D28\u0D4D\u0D28\u0D41", false}, // ന്നു
-    {0xED, u"\u0D2F\u0D4D\u0D15\u0D4D\u0D15", false}, // യ്ക്ക
-    {0xF2, u"\u0D28\u0D4D\u0D2E", false}, // ന്മ
-    {0xFE, u"\u002D", false}, // -
+#include "mltt_table.inc"
 };
 
 // Codes that the conversion treats specially.
@@ -192,6 +53,9 @@ const Maps& maps()
             m.shows[c] = QString(QChar(c));
             m.single.insert(c, c);
         }
+        std::array<bool, 256> onKeypad{};
+        for (int key = 0; key < keycodes::keyCount; ++key)
+            onKeypad[keycodes::addedCode(key)] = true;
         for (const Code& e : Table) {
             const QString text = QString::fromUtf16(e.shows);
             m.shows[e.code] = text;
@@ -199,7 +63,7 @@ const Maps& maps()
             // 0xFE) but only the conjuncts the keypad has keys for.
             if (text.size() == 1 && !m.single.contains(text[0].unicode()))
                 m.single.insert(text[0].unicode(), e.code);
-            else if (e.onKeypad && text.size() == 3 && isConsonant(text[0].unicode()))
+            else if (onKeypad[e.code] && text.size() == 3 && isConsonant(text[0].unicode()))
                 m.keypadConjunct.insert(text, e.code);
         }
         return m;
@@ -486,4 +350,4 @@ QString toUnicode(const QString& text)
     return out.normalized(QString::NormalizationForm_C);
 }
 
-} // namespace lookup::mltt
+} // namespace mltt

@@ -1,4 +1,4 @@
-#include "forms/ansi.h"
+#include "core/ansi.h"
 
 #include <array>
 #include <cstdint>

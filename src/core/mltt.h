@@ -8,7 +8,7 @@
 // ഔ as ഒ+ൗ). The blank, digits and the punctuation 0x20-0x40 stand for themselves.
 #include <QString>
 
-namespace lookup::mltt {
+namespace mltt {
 
 // The ML-TT codes of a Unicode Malayalam text, as program text (each QChar is ansi::chr(code)).
 //
@@ -25,4 +25,4 @@ QString fromUnicode(const QString& unicodeMalayalam);
 // chillus. Throws std::invalid_argument for a code that shows nothing.
 QString toUnicode(const QString& codes);
 
-} // namespace lookup::mltt
+} // namespace mltt

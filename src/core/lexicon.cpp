@@ -1,18 +1,15 @@
-#include "lookup/lexicon.h"
+#include "core/lexicon.h"
 
-#include "forms/forms.h"
+namespace lexicon {
 
-namespace lookup {
-
-QString lexiconConnectionText()
+QString lexiconConnectionText(const QString& folder)
 {
-    return QStringLiteral("Provider=Vocara.SQLite; Data Source=") + forms::appPath() + QLatin1Char('/')
-         + LexiconFileName;
+    return QStringLiteral("Provider=Vocara.SQLite; Data Source=") + folder + QLatin1Char('/') + LexiconFileName;
 }
 
-void openLexicon(ado::Connection& connection, ado::Recordset& recordset)
+void openLexicon(ado::Connection& connection, ado::Recordset& recordset, const QString& folder)
 {
-    connection.Open(lexiconConnectionText(), QString(), QString(), ado::adOptionUnspecified);
+    connection.Open(lexiconConnectionText(folder), QString(), QString(), ado::adOptionUnspecified);
     recordset.setActiveConnection(&connection);
     for (const char* table : {"engllish", "MALAYALAMs", "PRONUN"})
         if (!connection.hasTable(QString::fromLatin1(table)))
@@ -33,4 +30,4 @@ void runQuery(ado::Recordset& recordset, const QString& statement, const QVarian
     recordset.Open(statement, {value}, ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
 }
 
-} // namespace lookup
+} // namespace lexicon

@@ -1,6 +1,6 @@
-#include "ado/storetext.h"
+#include "core/storetext.h"
 
-#include "forms/ansi.h"
+#include "core/ansi.h"
 
 namespace ado {
 

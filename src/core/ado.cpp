@@ -1,6 +1,6 @@
-#include "ado/ado.h"
+#include "core/ado.h"
 
-#include "ado/storetext.h"
+#include "core/storetext.h"
 
 #include <QFileInfo>
 
