@@ -98,6 +98,8 @@ void wayIn(const QString& unicode)
     }
 }
 
+// Codes of any kind (a keypad composes whatever keys are pressed) shown and written again: what is
+// written then keeps the header's round trip, so forming a word again changes it at most once.
 void wayOut(const QString& codes)
 {
     const Converted shown = convert(toUnicode, codes);
@@ -107,9 +109,13 @@ void wayOut(const QString& codes)
     if (!written.text)
         return;
     const Converted again = convert(toUnicode, *written.text);
-    FUZZ_REQUIRE(again.text == shown.text, QStringLiteral("%1 shows %2, written %3, which shows %4")
-                                               .arg(hex(codes), quoted(*shown.text), hex(*written.text),
-                                                    again.text ? quoted(*again.text) : again.failure));
+    FUZZ_REQUIRE(again.text, QStringLiteral("%1 shows %2, written %3, which shows nothing: %4")
+                                 .arg(hex(codes), quoted(*shown.text), hex(*written.text), again.failure));
+    const Converted rewritten = convert(fromUnicode, *again.text);
+    FUZZ_REQUIRE(rewritten.text == written.text,
+                 QStringLiteral("%1 shows %2, written %3, which shows %4, written %5")
+                     .arg(hex(codes), quoted(*shown.text), hex(*written.text), quoted(*again.text),
+                          rewritten.text ? hex(*rewritten.text) : rewritten.failure));
 }
 
 } // namespace
