@@ -216,6 +216,55 @@ private slots:
         QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"5", "5", "5"}));
     }
 
+    void theHighlightedHeadwordIsTheOneChosen_data()
+    {
+        QTest::addColumn<QString>("clicked"); // a headword clicked after the keys, or none
+        QTest::addColumn<QTestEventList>("keys");
+        QTest::addColumn<QString>("headword");
+        const auto keys = [](std::initializer_list<Qt::Key> list) {
+            QTestEventList events;
+            for (Qt::Key k : list)
+                events.addKeyClick(k);
+            return events;
+        };
+        QTestEventList typed;
+        typed.addKeyClicks("CART");
+        const Qt::Key down = Qt::Key_Down;
+        QTest::newRow("no key") << "" << QTestEventList() << "CA";
+        QTest::newRow("Down 4") << "" << keys({down, down, down, down}) << "CAT";
+        QTest::newRow("Down past the end") << "" << keys({down, down, down, down, down, down}) << "CAT";
+        QTest::newRow("Down 3, Up") << "" << keys({down, down, down, Qt::Key_Up}) << "CARD";
+        QTest::newRow("End, Home") << "" << keys({Qt::Key_End, Qt::Key_Home}) << "CA";
+        QTest::newRow("Page Down") << "" << keys({Qt::Key_PageDown}) << "CAT";
+        QTest::newRow("End, Page Up") << "" << keys({Qt::Key_End, Qt::Key_PageUp}) << "CA";
+        QTest::newRow("typing a headword") << "" << typed << "CART";
+        QTest::newRow("click") << "CARD" << QTestEventList() << "CARD";
+        QTest::newRow("Down, click") << "CART" << keys({down}) << "CART";
+    }
+    void theHighlightedHeadwordIsTheOneChosen()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QTestEventList, keys);
+        QFETCH(QString, headword);
+        search("c");
+        const QStringList headwords = testsupport::column(main->ListView2, 1);
+        QCOMPARE(headwords, QStringList({"CA", "CAR", "CARD", "CART", "CAT"}));
+        testsupport::settle();
+        keys.simulate(main->ListView2);
+        if (!clicked.isEmpty()) {
+            const QModelIndex cell = main->ListView2->model()->index(int(headwords.indexOf(clicked)), 1);
+            QTest::mouseClick(main->ListView2->viewport(), Qt::LeftButton, {},
+                              main->ListView2->visualRect(cell).center());
+        }
+        const QModelIndexList highlighted = main->ListView2->selectionModel()->selectedRows();
+        QCOMPARE(highlighted.size(), 1);
+        QCOMPARE(highlighted[0].row(), headwords.indexOf(headword));
+        QVERIFY(testsupport::focused(main->ListView2));
+        QTest::keyClick(main->ListView2, Qt::Key_Return);
+        QCOMPARE(main->Text1->text(), headword);
+        QCOMPARE(main->SelectedCode, int(headwords.indexOf(headword)) + 1); // the fixture numbers them in order
+    }
+
     void escInTheHeadwordList()
     {
         search("car");

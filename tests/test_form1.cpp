@@ -111,6 +111,59 @@ private slots:
         }
     }
 
+    void tabOrderWithTheListsShown_data()
+    {
+        QTest::addColumn<bool>("headwords"); // ListView2 shown
+        QTest::addColumn<bool>("meanings");  // ListView1 shown
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("back"); // Shift+Tab
+        QTest::addColumn<QString>("next");
+        const struct {
+            bool headwords, meanings;
+            const char *start, *next, *previous;
+        } rows[] = {
+            {false, false, "Command6", "ShockwaveFlash1", "Command3"},
+            {false, false, "ShockwaveFlash1", "ShockwaveFlash2", "Command6"},
+            {false, false, "ShockwaveFlash2", "Text1", "ShockwaveFlash1"},
+            {false, false, "Text1", "Text2", "ShockwaveFlash2"},
+            {true, false, "Command6", "ShockwaveFlash1", "Command3"},
+            {true, false, "ShockwaveFlash1", "ListView2", "Command6"},
+            {true, false, "ListView2", "ShockwaveFlash2", "ShockwaveFlash1"},
+            {true, false, "ShockwaveFlash2", "Text1", "ListView2"},
+            {false, true, "ShockwaveFlash1", "ListView1", "Command6"},
+            {false, true, "ListView1", "ShockwaveFlash2", "ShockwaveFlash1"},
+            {false, true, "ShockwaveFlash2", "Text1", "ListView1"},
+            {true, true, "ShockwaveFlash1", "ListView2", "Command6"},
+            {true, true, "ListView2", "ListView1", "ShockwaveFlash1"},
+            {true, true, "ListView1", "ShockwaveFlash2", "ListView2"},
+            {true, true, "ShockwaveFlash2", "Text1", "ListView1"},
+        };
+        for (const auto& r : rows) {
+            const char* shown = r.headwords && r.meanings ? "both lists"
+                              : r.headwords               ? "ListView2"
+                              : r.meanings                ? "ListView1"
+                                                          : "no list";
+            QTest::addRow("%s, Tab from %s", shown, r.start) << r.headwords << r.meanings << r.start << false << r.next;
+            QTest::addRow("%s, Shift+Tab from %s", shown, r.start)
+                << r.headwords << r.meanings << r.start << true << r.previous;
+        }
+    }
+    void tabOrderWithTheListsShown()
+    {
+        QFETCH(bool, headwords);
+        QFETCH(bool, meanings);
+        QFETCH(QString, start);
+        QFETCH(bool, back);
+        QFETCH(QString, next);
+        forms::setVisible(main->ListView2, headwords);
+        forms::setVisible(main->ListView1, meanings);
+        QWidget* from = testsupport::control(main, start);
+        forms::setFocus(from);
+        QVERIFY(testsupport::focused(from));
+        QTest::keyClick(from, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), testsupport::control(main, next));
+    }
+
     void enterOnAButtonIsTheButtonsAlone()
     {
         // Enter and Esc on Command3 click nothing else and open nothing but its own window.

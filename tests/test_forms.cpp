@@ -151,6 +151,43 @@ private slots:
         QCOMPARE(got, 2);
     }
 
+    void focusComingBackFromAnotherWindow_data()
+    {
+        QTest::addColumn<QString>("clicked"); // in the inactive window, before it is active again
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("nothing: the same control") << QString() << QStringList();
+        QTest::newRow("the same control") << "TextA" << QStringList();
+        QTest::newRow("another control") << "TextB" << QStringList({"lost A", "got B"});
+        QTest::newRow("a control with no reactions") << "TextC" << QStringList({"lost A"});
+    }
+    void focusComingBackFromAnotherWindow()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QStringList, log);
+        QStringList seen;
+        forms::on(probe->a).GotFocus = [&] { seen << "got A"; };
+        forms::on(probe->a).LostFocus = [&] { seen << "lost A"; };
+        forms::on(probe->b).GotFocus = [&] { seen << "got B"; };
+        forms::on(probe->b).LostFocus = [&] { seen << "lost B"; };
+        forms::setFocus(probe->b);
+        forms::setFocus(probe->a);
+        seen.clear();
+
+        auto* other = forms::Show<Other>();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        QTest::mouseClick(other->box, Qt::LeftButton);
+        QVERIFY(testsupport::focused(other->box));
+        QVERIFY(seen.isEmpty());
+        if (!clicked.isEmpty())
+            QTest::mouseClick(testsupport::control(probe, clicked), Qt::LeftButton);
+        // The window comes to the front as a window manager brings it on a click.
+        probe->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(probe));
+        QWidget* expected = clicked.isEmpty() ? probe->a : testsupport::control(probe, clicked);
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+        QCOMPARE(seen.join(", "), log.join(", "));
+    }
+
     void programFocusAfterMessageBoxIsImmediate()
     {
         int got = 0;

@@ -173,6 +173,12 @@ private slots:
         QVERIFY(testsupport::focused(page));
         QTest::keyClick(page, Qt::Key_Tab);
         QVERIFY(testsupport::focused(launch));
+        QTest::keyClick(launch, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(testsupport::focused(page));
+        QTest::keyClick(page, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(testsupport::focused(close));
+        QTest::keyClick(close, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(testsupport::focused(launch));
     }
 
     void launchWindowLayout()

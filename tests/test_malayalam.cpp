@@ -2,6 +2,8 @@
 // English headwords; then the whole road both ways.
 #include "core/ansi.h"
 #include "forms/forms.h"
+#include "keypad/frmlanguage.h"
+#include "listview/listview.h"
 #include "lookup/form1.h"
 #include "testsupport.h"
 
@@ -228,6 +230,73 @@ private slots:
         QCOMPARE(forms::mousePointer(), 0);
     }
 
+    void theHighlightedRowIsTheOneTakenInBothLists_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QTestEventList>("keys");
+        QTest::addColumn<int>("clickRow"); // from 1, 0 for none; clicked after the keys
+        QTest::addColumn<int>("row");      // from 1
+        QTestEventList down, downUp, end, endHome;
+        down.addKeyClick(Qt::Key_Down);
+        downUp.addKeyClick(Qt::Key_Down);
+        downUp.addKeyClick(Qt::Key_Up);
+        end.addKeyClick(Qt::Key_End);
+        endHome.addKeyClick(Qt::Key_End);
+        endHome.addKeyClick(Qt::Key_Home);
+        QTestEventList h;
+        h.addKeyClicks("H");
+        QTestEventList secondWord; // the first two codes of its second meaning
+        secondWord.addKeyClicks(u("വിശാലമായ").left(2));
+        // ListView2 holds BIG, HUGE and LARGE, found from വലിയ; ListView1 holds LARGE's meanings.
+        QTest::newRow("headwords: no key") << "ListView2" << QTestEventList() << 0 << 1;
+        QTest::newRow("headwords: Down") << "ListView2" << down << 0 << 2;
+        QTest::newRow("headwords: End") << "ListView2" << end << 0 << 3;
+        QTest::newRow("headwords: typing H") << "ListView2" << h << 0 << 2;
+        QTest::newRow("headwords: click") << "ListView2" << QTestEventList() << 3 << 3;
+        QTest::newRow("meanings: no key") << "ListView1" << QTestEventList() << 0 << 1;
+        QTest::newRow("meanings: Down") << "ListView1" << down << 0 << 2;
+        QTest::newRow("meanings: Down, Up") << "ListView1" << downUp << 0 << 1;
+        QTest::newRow("meanings: End, Home") << "ListView1" << endHome << 0 << 1;
+        QTest::newRow("meanings: typing a word") << "ListView1" << secondWord << 0 << 2;
+        QTest::newRow("meanings: click") << "ListView1" << QTestEventList() << 2 << 2;
+        QTest::newRow("meanings: Down, click") << "ListView1" << down << 1 << 1;
+    }
+    void theHighlightedRowIsTheOneTakenInBothLists()
+    {
+        QFETCH(QString, list);
+        QFETCH(QTestEventList, keys);
+        QFETCH(int, clickRow);
+        QFETCH(int, row);
+        searchMalayalam(u("വലിയ"));
+        QTest::keyClick(main->ListView1, Qt::Key_Return);
+        QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"BIG", "HUGE", "LARGE"}));
+        if (list == "ListView1") {
+            testsupport::settle();
+            QTest::keyClick(main->ListView2, Qt::Key_End);
+            QTest::keyClick(main->ListView2, Qt::Key_Return);
+            QCOMPARE(testsupport::column(main->ListView1, 0), QStringList({u("വലിയ"), u("വിശാലമായ")}));
+        }
+        auto* view = testsupport::control<listview::ListView>(main, list);
+        QVERIFY(testsupport::focused(view));
+        testsupport::settle();
+        keys.simulate(view);
+        if (clickRow) {
+            const QModelIndex cell = view->model()->index(clickRow - 1, list == "ListView1" ? 0 : 1);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        }
+        const QModelIndexList highlighted = view->selectionModel()->selectedRows();
+        QCOMPARE(highlighted.size(), 1);
+        QCOMPARE(highlighted[0].row(), row - 1);
+        QTest::keyClick(view, Qt::Key_Return);
+        if (list == "ListView2") {
+            QCOMPARE(main->Text1->text(), QStringList({"BIG", "HUGE", "LARGE"})[row - 1]);
+        } else {
+            // വലിയ is a meaning of three headwords, വിശാലമായ of LARGE alone.
+            const QStringList found = row == 1 ? QStringList({"BIG", "HUGE", "LARGE"}) : QStringList({"LARGE"});
+            QCOMPARE(testsupport::column(main->ListView2, 1), found);
+        }
+    }
+
     void reverseLookupFromAMeaningKeepsDuplicates()
     {
         searchEnglish("cat");
@@ -306,6 +375,36 @@ private slots:
             QTest::mouseClick(main->Command5, Qt::LeftButton);
         QVERIFY(!main->ListView1->isVisible());
         QCOMPARE(main->ListView1->ListItems().Count(), 1);
+    }
+
+    void theListHidesWhenTheFocusComesBackFromTheKeypadElsewhere_data()
+    {
+        QTest::addColumn<bool>("clickText1"); // or the main window comes back as it was
+        QTest::newRow("click on Text1") << true;
+        QTest::newRow("back to the list") << false;
+    }
+    void theListHidesWhenTheFocusComesBackFromTheKeypadElsewhere()
+    {
+        QFETCH(bool, clickText1);
+        QTest::mouseClick(main->Command5, Qt::LeftButton);
+        auto* keypad = forms::Find<keypad::FrmLanguage>();
+        QVERIFY(keypad);
+        searchMalayalam(u("വീട്"));
+        QVERIFY(testsupport::focused(main->ListView1));
+
+        QTest::mouseClick(testsupport::control(keypad, "Command1", 1), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(keypad));
+        QVERIFY(main->ListView1->isVisible()); // the window lost the activation, not the list its focus
+        if (clickText1)
+            QTest::mouseClick(main->Text1, Qt::LeftButton);
+        // The main window comes to the front as a window manager brings it on a click.
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QWidget* expected = clickText1 ? static_cast<QWidget*>(main->Text1) : main->ListView1;
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+        QCOMPARE(main->ListView1->isVisible(), !clickText1);
+        // Text1's got-focus reaction ran too: it emptied the Malayalam box.
+        QCOMPARE(main->Text2->text().isEmpty(), clickText1);
     }
 
     void theWholeRoadBothWays()

@@ -404,8 +404,12 @@ void stack(std::initializer_list<QWidget*> frontToBack)
 
 void setTabOrder(std::initializer_list<QWidget*> order)
 {
+    // Only the controls that take the focus are linked: Qt drops a link to a pane or a label, and the
+    // control beyond it would keep the place it had from its creation.
     QWidget* previous = nullptr;
     for (QWidget* w : order) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
         if (previous)
             QWidget::setTabOrder(previous, w);
         previous = w;
@@ -558,6 +562,19 @@ void Form::closeEvent(QCloseEvent* e)
 {
     Unload();
     e->accept();
+}
+
+void Form::changeEvent(QEvent* e)
+{
+    // A click in a window that is not active moves its focus without a focus-out; the control that
+    // had the focus learns of it here, before the new one gets its focus-in.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && active && active != focusWidget()) {
+        QWidget* previous = active;
+        active = nullptr;
+        if (auto& events = on(previous); events.LostFocus)
+            events.LostFocus();
+    }
+    QWidget::changeEvent(e);
 }
 
 namespace detail {

@@ -49,7 +49,8 @@ enum Shift { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
 // The reactions a control can have. A KeyPress reaction may replace the character code (an ANSI
 // code) before the control takes it; Change runs at once, nested inside whatever wrote the text,
 // and only when the text really changes. GotFocus/LostFocus come from the user and from program
-// steps alike, but not from another window taking and giving back the activation.
+// steps alike, but not from another window taking and giving back the activation; when the window
+// comes back with the focus on another control, the one that had it loses it first.
 struct Events {
     std::function<void(int& keyAscii)> KeyPress;
     std::function<void(int keyCode, int shift)> KeyDown;
@@ -87,8 +88,8 @@ int indexOf(const QWidget* control);
 // Front to back: the first is drawn over the others.
 void stack(std::initializer_list<QWidget*> frontToBack);
 
-// One tab order per window, first to last. Hidden, disabled and non-focusable controls are passed
-// over by the Tab key.
+// One tab order per window, first to last, across its panes. Panes, labels and pictures in it are
+// passed over, and so are hidden and disabled controls when the Tab key moves.
 void setTabOrder(std::initializer_list<QWidget*> order);
 
 // Shows or hides a control. A control hidden while it holds the focus hands the focus to its
@@ -140,6 +141,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     friend bool trackFocusIn(QWidget*, Qt::FocusReason);

@@ -111,10 +111,6 @@ ListView::ListView(QWidget* container, const QString& name, forms::Rect r, const
     }
     forms::setColors(this, fore, back);
     setToolTip(toolTip);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid())
-            selectedRow = current.row();
-    });
 }
 
 void ListView::queueFlush()
@@ -128,24 +124,32 @@ void ListView::queueFlush()
 void ListView::flush()
 {
     flushQueued = false;
+    const bool wasEmpty = model_->published == 0;
     model_->publish();
-    showSelection();
+    // The first item added to an empty list is its selected item.
+    if (wasEmpty && model_->published > 0)
+        select(0);
 }
 
-void ListView::showSelection()
+void ListView::select(int row)
 {
-    if (selectedRow < 0 || selectedRow >= model_->published)
-        return;
-    const QModelIndex index = model_->index(selectedRow, 0);
-    if (currentIndex() != index)
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The current index stays on a column the user sees: on a hidden one the arrow keys would move
+    // it while the highlight stayed behind.
+    int column = 0;
+    while (column < model_->columnCount({}) - 1 && isColumnHidden(column))
+        ++column;
+    selectionModel()->setCurrentIndex(model_->index(row, column),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 std::optional<ListItem> ListView::SelectedItem()
 {
-    if (selectedRow < 0 || selectedRow >= int(model_->rows.size()))
+    // What the view highlights is the selected item; there is no second record of it.
+    flush();
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
         return std::nullopt;
-    return ListItem(this, selectedRow);
+    return ListItem(this, rows.first().row());
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* e)
@@ -158,15 +162,12 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* e)
 void ListItems::Clear()
 {
     view->model_->clear();
-    view->selectedRow = -1;
 }
 
 ListItem ListItems::Add(const QString& text)
 {
     auto& rows = view->model_->rows;
     rows.push_back({text, {}, {}, 0});
-    if (rows.size() == 1)
-        view->selectedRow = 0;
     view->queueFlush();
     return ListItem(view, int(rows.size()) - 1);
 }
@@ -189,18 +190,17 @@ QString ListItem::Text() const
 
 void ListItem::setSelected(bool selected)
 {
-    if (selected) {
-        view->selectedRow = row;
-        view->flush();
-    } else if (view->selectedRow == row) {
-        view->selectedRow = -1;
+    view->flush();
+    if (selected)
+        view->select(row);
+    else if (Selected())
         view->selectionModel()->clearSelection();
-    }
 }
 
 bool ListItem::Selected() const
 {
-    return view->selectedRow == row;
+    view->flush();
+    return view->selectionModel()->isRowSelected(row, {});
 }
 
 void ListItem::EnsureVisible()

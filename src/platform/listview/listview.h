@@ -73,7 +73,8 @@ public:
              const QFont& font, const QColor& fore, const QColor& back, const QString& toolTip = {});
 
     listview::ListItems ListItems() { return listview::ListItems(this); }
-    // The item selected last, by the program or the user; none while the list has no items.
+    // The item the view highlights, selected last by the program or the user; none while the list has
+    // no items.
     std::optional<ListItem> SelectedItem();
 
     // The view catches up with the items added so far.
@@ -88,10 +89,10 @@ private:
     friend class listview::ListSubItems;
     class Model;
     Model* model_;
-    int selectedRow = -1;
     bool flushQueued = false;
     void queueFlush();
-    void showSelection();
+    // Makes `row` the current and only selected row.
+    void select(int row);
 };
 
 } // namespace listview
