@@ -171,11 +171,18 @@ void warn(const QString& what)
         std::fprintf(stderr, "warning: %s\n", what.toUtf8().constData());
 }
 
+// The prompts of the boxes answered since the last check.
+QStringList& answered()
+{
+    static QStringList prompts;
+    return prompts;
+}
+
 void checkNoMessages(const char* where)
 {
-    for (const auto& m : forms::shownMessages())
-        warn(QStringLiteral("%1: message box \"%2\"").arg(QLatin1String(where), m.prompt));
-    forms::clearShownMessages();
+    for (const QString& prompt : answered())
+        warn(QStringLiteral("%1: message box \"%2\"").arg(QLatin1String(where), prompt));
+    answered().clear();
 }
 
 struct Result {
@@ -527,6 +534,7 @@ void runLookups(int runs)
 void answerEveryBox()
 {
     forms::setMessageBoxAnswerer([](QMessageBox* box) {
+        answered() << box->text();
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();
         else

@@ -1,15 +1,20 @@
 // Data access over SQLite: opening, static results, fields, parameters, stored-text order.
+#include "catalogue/dialog.h"
 #include "core/ado.h"
-#include "core/storetext.h"
 #include "core/ansi.h"
+#include "core/lexicon.h"
+#include "core/storetext.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -211,6 +216,188 @@ private slots:
         QVERIFY(!c.isOpen());
         QCOMPARE(QFile::exists(path), !bytes.isEmpty()); // never a new empty store
         QFile::remove(path);
+    }
+
+    void fieldsAreFoundByTheirNamesWhereverTheNamesLie()
+    {
+        // One buffer spells one name, then another: each is its own field.
+        rs.Open("SELECT * FROM words WHERE CODE = ?", {2});
+        char16_t name[] = u"CODE";
+        QCOMPARE(rs.Fields(QString::fromRawData(reinterpret_cast<const QChar*>(name), 4)).text(), QString("2"));
+        std::copy_n(u"WORD", 4, name);
+        QCOMPARE(rs.Fields(QString::fromRawData(reinterpret_cast<const QChar*>(name), 4)).text(), QString("CART"));
+        QCOMPARE(rs.Fields("code").text(), QString("2"));
+    }
+
+    void aBlobReadsAsTheStoredTextItHolds()
+    {
+        const QString path = dir.filePath("blob.db");
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE t(WORD)", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO t VALUES(CAST(? AS BLOB))", -1, &st, nullptr);
+        const std::string text = *ado::toStoreText(codes({0x81, 0xC3, 0x21}));
+        sqlite3_bind_text(st, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        ado::Connection c;
+        c.Open("Data Source=" + ado::quoteValue(path));
+        ado::Recordset blobs;
+        blobs.setActiveConnection(&c);
+        blobs.Open("SELECT WORD, typeof(WORD) AS kind FROM t");
+        QCOMPARE(blobs.Fields("kind").text(), QString("blob"));
+        QCOMPARE(blobs.Fields("WORD").Value.typeId(), QMetaType::QString);
+        QCOMPARE(blobs.Fields("WORD").text(), codes({0x81, 0xC3, 0x21}));
+    }
+
+    void whyAStoreCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("why"); // FILE for the store's path
+        QTest::newRow("missing") << "missing" << int(ado::Error::Missing) << "FILE does not exist.";
+        QTest::newRow("a folder") << "folder" << int(ado::Error::Unreadable)
+                                  << "FILE cannot be read (it is not a file).";
+        QTest::newRow("cut short") << "cut" << int(ado::Error::Damaged) << "FILE is damaged.";
+        QTest::newRow("random bytes") << "random" << int(ado::Error::NotAStore) << "FILE is not a lexicon.";
+        QTest::newRow("a stale journal") << "journal" << int(ado::Error::InUse)
+                                         << "FILE is in use by another program, or one stopped while changing it "
+                                            "(bad.db-journal lies beside it).";
+        QTest::newRow("a write-ahead log not yet written back")
+            << "wal" << int(ado::Error::InUse)
+            << "FILE is in use by another program, or one stopped while changing it (bad.db-wal lies beside it).";
+        // Journals that their program has finished with are no obstacle.
+        QTest::newRow("an empty journal") << "empty journal" << -1 << QString();
+        QTest::newRow("a journal whose header is cleared") << "cleared journal" << -1 << QString();
+    }
+
+    void whyAStoreCannotBeOpened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, reason);
+        QFETCH(QString, why);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("bad.db");
+        const QByteArray good = [&] {
+            QFile f(store);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(good.size() >= 3 * 4096);
+        using testsupport::writeFile;
+        const QByteArray journalHeader("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+        if (kind == "folder")
+            QVERIFY(QDir(folder.path()).mkdir("bad.db"));
+        else if (kind == "cut")
+            writeFile(path, good.left(4096 + 100));
+        else if (kind == "random")
+            writeFile(path, QByteArray::fromHex("8f3a01c2")
+                                + QCryptographicHash::hash("x", QCryptographicHash::Sha512).repeated(64));
+        else if (kind != "missing")
+            writeFile(path, good);
+        if (kind == "journal")
+            writeFile(path + "-journal", journalHeader + QByteArray(504, '\0'));
+        else if (kind == "wal")
+            writeFile(path + "-wal", QByteArray::fromHex("377f0682002de218") + QByteArray(24, '\0'));
+        else if (kind == "empty journal")
+            writeFile(path + "-journal", QByteArray());
+        else if (kind == "cleared journal")
+            writeFile(path + "-journal", QByteArray(512, '\0'));
+
+        ado::Connection c;
+        try {
+            c.Open("Provider=Vocara.SQLite; Data Source=" + ado::quoteValue(path));
+            QCOMPARE(reason, -1);
+        } catch (const ado::Error& e) {
+            QCOMPARE(int(e.reason), reason);
+            QCOMPARE(e.why("lexicon"), QString(why).replace("FILE", path));
+        }
+        QCOMPARE(c.isOpen(), reason == -1);
+    }
+
+    void aPathMayHoldAnyCharacter()
+    {
+        // URI and connection-text characters alike.
+        QTemporaryDir parent;
+        const QString folder = parent.filePath("a?b#c%41d;e{f}g h=i \u00E9");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/words.db";
+        QVERIFY(QFile::copy(store, path));
+        ado::Connection c;
+        c.Open("Provider=Vocara.SQLite; Data Source=" + ado::quoteValue(path));
+        QCOMPARE(c.file(), path);
+        ado::Recordset words;
+        words.setActiveConnection(&c);
+        words.Open("SELECT * FROM words WHERE CODE = ?", {4});
+        QCOMPARE(words.Fields("WORD").text(), QString("DOG"));
+    }
+
+    void aStoreInAnyJournalModeIsReadFromAReadOnlyFolderAndNothingIsWrittenBesideIt_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("rollback journal") << "DELETE";
+        QTest::newRow("write-ahead log") << "WAL";
+    }
+
+    void aStoreInAnyJournalModeIsReadFromAReadOnlyFolderAndNothingIsWrittenBesideIt()
+    {
+        QFETCH(QString, mode);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("words.db");
+        QVERIFY(QFile::copy(store, path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        {
+            // As the sqlite3 shell leaves it: closed cleanly, the log written back and removed.
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, qPrintable("PRAGMA journal_mode = " + mode), nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(20).at(18), mode == "WAL" ? '\2' : '\1'); // the file's own mark of its journal mode
+        f.close();
+        // Read-only folder and file. (Permissions do not bind root: then the listing below shows that
+        // no write was even tried.)
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+        {
+            ado::Connection c;
+            c.Open("Provider=Vocara.SQLite; Data Source=" + ado::quoteValue(path));
+            ado::Recordset words;
+            words.setActiveConnection(&c);
+            words.Open("SELECT * FROM words WHERE WORD LIKE ? ORDER BY WORD", {"CA%"});
+            QCOMPARE(column(words, "WORD"), QStringList({"CA", "CART", "CAT"}));
+            QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{"words.db"});
+        }
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    void everyConnectionTextKeepsItsValuesWhole_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("plain") << QString("/apps/vocara") << "secret";
+        QTest::newRow("a semicolon") << QString("/apps/dict;v2") << "a;b";
+        QTest::newRow("a semicolon and a key after it") << QString("/apps/decoy;x") << "x;PWD=y";
+        QTest::newRow("braces") << QString("/apps/{a}}b}") << "}{";
+        QTest::newRow("blanks at the ends") << QString(" /apps/a ") << " p ";
+        QTest::newRow("an equals sign") << QString("/apps/a=b") << "=";
+    }
+
+    void everyConnectionTextKeepsItsValuesWhole()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, password);
+        QCOMPARE(ado::connectionValue(lexicon::lexiconConnectionText(folder), "Data Source"), folder + "/ver3.dll");
+        const QString catalogue = catalogue::connectionText(folder, password);
+        QCOMPARE(ado::connectionValue(catalogue, "DBQ"), folder + "/GLOSEN.dll");
+        QCOMPARE(ado::connectionValue(catalogue, "DefaultDir"), folder);
+        QCOMPARE(ado::connectionValue(catalogue, "PWD"), password);
+        QCOMPARE(ado::connectionValue(catalogue, "UID"), QString("admin"));
     }
 
     void connectionTexts()

@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
@@ -67,15 +66,21 @@ QString catalogueFile()
     return testsupport::programFolder() + QStringLiteral("/GLOSEN.dll");
 }
 
+// Writes the settings file as a user would, by hand, readable by its owner alone unless told.
+void writeSettings(const QByteArray& text, QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
+{
+    QFile f(catalogue::settingsFile());
+    QVERIFY(QDir().mkpath(QFileInfo(f).absolutePath()));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    QVERIFY(f.setPermissions(permissions));
+}
+
 // Nothing for no entry at all.
 void setPassword(const std::optional<QString>& password)
 {
-    QSettings settings(catalogue::settingsFile(), QSettings::IniFormat);
-    if (password)
-        settings.setValue(QStringLiteral("catalogue/password"), *password);
-    else
-        settings.remove(QStringLiteral("catalogue/password"));
-    settings.sync();
+    writeSettings(password ? "[catalogue]\npassword=" + password->toUtf8() + "\n" : QByteArray("[catalogue]\n"));
 }
 
 // A store shaped by hand, for the shapes our builder never writes.
@@ -190,7 +195,7 @@ class TestCatalogue : public QObject {
     QStringList notices()
     {
         QStringList prompts;
-        for (const auto& m : forms::shownMessages()) {
+        for (const auto& m : testsupport::shownMessages()) {
             [&] {
                 QCOMPARE(m.title, QString("Vocara"));
                 QCOMPARE(m.icon, forms::MsgIcon::Information);
@@ -199,15 +204,16 @@ class TestCatalogue : public QObject {
             }();
             prompts << m.prompt;
         }
-        forms::clearShownMessages();
+        testsupport::clearShownMessages();
         return prompts;
     }
 
 private slots:
     void initTestCase()
     {
-        // The real user's settings are never touched.
-        QStandardPaths::setTestModeEnabled(true);
+        // Settings of this run's own: neither the real user's nor those of another run at the same time.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+        QCOMPARE(catalogue::settingsFile(), dir.filePath("config/Veltrana/Vocara.ini"));
         forms::initialise();
         testsupport::answerMessageBoxes();
         QVERIFY2(QFile::exists(builder()), "build the vocara-mkcatalogue target first");
@@ -222,7 +228,7 @@ private slots:
         QFile::remove(catalogueFile());
         QVERIFY(QFile::copy(shop, catalogueFile()));
         setPassword(Password);
-        forms::clearShownMessages();
+        testsupport::clearShownMessages();
     }
 
     void cleanup()
@@ -611,6 +617,88 @@ private slots:
         setPassword(Password);
         QVERIFY(open());
         QCOMPARE(notices(), QStringList());
+    }
+
+    void passwordsAreReadAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("settings"); // the settings file, written by hand
+        QTest::addColumn<QString>("password");
+        const QByteArray section = "; mine\n[catalogue]\n";
+        // Characters that an INI reader takes for escapes, lists, types or comments.
+        for (const char* raw : {"a\\b", "@@x1", "@ByteArray(k1)", "@Variant(x)", "a,b", "a;b", "x=y", "%41",
+                                "#not a comment", "\\\"", "\"half"})
+            QTest::addRow("%s", raw) << section + "password=" + raw + "\n" << QString::fromUtf8(raw);
+        QTest::newRow("letters beyond ASCII") << section + "password=\xC3\xA9 \xC3\xBC\n" << QString::fromUtf8("é ü");
+        QTest::newRow("blanks at the ends are dropped") << section + "password=  a b \t\n" << QString("a b");
+        QTest::newRow("quoted, they are kept") << section + "password=\"  a b \"\n" << QString("  a b ");
+        QTest::newRow("quotes of its own, quoted") << section + "password=\"\"42\"\"\n" << QString("\"42\"");
+        QTest::newRow("blanks around the equals sign") << section + "password = pw\n" << QString("pw");
+        QTest::newRow("a line end of CR LF") << QByteArray("[catalogue]\r\npassword=pw\r\n") << "pw";
+        QTest::newRow("a byte-order mark") << QByteArray("\xEF\xBB\xBF[catalogue]\npassword=pw\n") << "pw";
+        QTest::newRow("another section's password")
+            << QByteArray("[other]\npassword=no\n[catalogue]\nuser=x\npassword=yes\n[more]\npassword=no\n") << "yes";
+        QTest::newRow("no section") << QByteArray("password=no\n") << QString();
+        QTest::newRow("empty") << section + "password=\n" << QString();
+    }
+
+    void passwordsAreReadAsWritten()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, password);
+        writeSettings(settings);
+        QCOMPARE(catalogue::cataloguePassword(), password);
+    }
+
+    void aNoticeKeepsItsReasonWhateverThePassword()
+    {
+        // The password is never put into a notice, so none is cut for holding its text.
+        QFile f(catalogueFile());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        setPassword("dll");
+        QVERIFY(!open());
+        QCOMPARE(notices(), QStringList{"The product catalogue cannot be opened.\n\nThe password is wrong, or "
+                                        + catalogueFile() + " is not a catalogue."});
+    }
+
+    void aSettingsFileThatOthersCanReadIsToldOnce_data()
+    {
+        QTest::addColumn<int>("permissions");
+        QTest::addColumn<bool>("catalogue"); // a catalogue that opens, or a file that is none
+        QTest::addColumn<bool>("told");
+        const int owner = QFile::ReadOwner | QFile::WriteOwner;
+        QTest::newRow("readable by all, the window opens")
+            << (owner | QFile::ReadGroup | QFile::ReadOther) << true << true;
+        QTest::newRow("readable by the group, the window fails") << (owner | QFile::ReadGroup) << false << true;
+        QTest::newRow("the owner's alone") << owner << true << false;
+    }
+
+    void aSettingsFileThatOthersCanReadIsToldOnce()
+    {
+        QFETCH(int, permissions);
+        QFETCH(bool, catalogue);
+        QFETCH(bool, told);
+        writeSettings("[catalogue]\npassword=" + Password.toUtf8() + "\n", QFile::Permissions(permissions));
+        if (!catalogue)
+            QFile::remove(catalogueFile());
+        QCOMPARE(bool(open()), catalogue);
+        const QString caution = QStringLiteral(
+                                    "Other users of this computer can read your settings file %1, which "
+                                    "holds the catalogue password. Make it readable by you alone: chmod 600 %1")
+                                    .arg(catalogue::settingsFile());
+        QStringList expected;
+        if (!catalogue)
+            expected << "The product catalogue cannot be opened.\n\n" + catalogueFile() + " does not exist."
+                            + (told ? "\n\n" + caution : QString());
+        else if (told)
+            expected << caution;
+        QCOMPARE(notices(), expected);
+        // With no password in it the file tells nothing to hide.
+        testsupport::closeAllWindows();
+        writeSettings("[catalogue]\npassword=\n", QFile::Permissions(permissions));
+        QVERIFY(!open());
+        QCOMPARE(notices().size(), 1);
     }
 
     // ---- the builder --------------------------------------------------------------------------

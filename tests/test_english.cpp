@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <cfenv>
+
 using lookup::Form1;
 using testsupport::ml;
 
@@ -117,7 +119,7 @@ private slots:
         }
         search("xyz");
         QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
-        QCOMPARE(forms::shownMessages().size(), 0);
+        QCOMPARE(testsupport::shownMessages().size(), 0);
         QCOMPARE(main->ListView2->isVisible(), listShownBefore);
         QCOMPARE(main->ListView2->ListItems().Count(), 0);
         QVERIFY(testsupport::focused(main->Text1));
@@ -127,9 +129,9 @@ private slots:
     void noticeIsTitledAndHasTheInformationIcon()
     {
         search("xyz");
-        QCOMPARE(forms::shownMessages().size(), 1);
-        QCOMPARE(forms::shownMessages()[0].title, QString("Vocara"));
-        QCOMPARE(forms::shownMessages()[0].icon, forms::MsgIcon::Information);
+        QCOMPARE(testsupport::shownMessages().size(), 1);
+        QCOMPARE(testsupport::shownMessages()[0].title, QString("Vocara"));
+        QCOMPARE(testsupport::shownMessages()[0].icon, forms::MsgIcon::Information);
     }
 
     void pastedTextKeepsItsCase()
@@ -152,6 +154,28 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].contains("cannot be searched"), qPrintable(shown[0]));
         QCOMPARE(main->ListView2->ListItems().Count(), 3); // the list as it was
+    }
+
+    void controlCharactersCannotBeSearched_data()
+    {
+        QTest::addColumn<QString>("text");
+        // Encoded, U+001F would be LIKE's '_' (so C?T would list CAT), DEL a letter's mark.
+        QTest::newRow("unit separator") << QString("C\u001FT");
+        QTest::newRow("DEL") << QString("CA\u007F");
+        QTest::newRow("NUL") << QString(QChar(0)) + "CA";
+        QTest::newRow("tab") << QString("CA\tT");
+    }
+    void controlCharactersCannotBeSearched()
+    {
+        QFETCH(QString, text);
+        search("car");
+        forms::setFocus(main->Text1);
+        main->Text1->setText(text); // pasted
+        QTest::keyClick(main->Text1, Qt::Key_Return);
+        QCOMPARE(
+            testsupport::takeMessages(),
+            QStringList({"\"" + text + "\" cannot be searched: it holds a character that no English headword has."}));
+        QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"CAR", "CARD", "CART"})); // as it was
     }
 
     void escAndDoubleClickInTheBox()
@@ -378,6 +402,9 @@ private slots:
         QTest::newRow("exponent") << "1E3" << 1000;
         QTest::newRow("trailing letters") << "12abc" << 12;
         QTest::newRow("sign") << "-4" << -4;
+        QTest::newRow("negative half to even") << "-2.5" << -2;
+        QTest::newRow("negative half to even, away") << "-3.5" << -4;
+        QTest::newRow("not a half") << "2.5000001" << 3;
         QTest::newRow("no number") << "abc" << 0;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("beyond 32 bits") << "99999999999" << 0;
@@ -387,6 +414,15 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, code);
         QCOMPARE(lookup::readEntryCode(text), code);
+        // Whatever rounding mode the process is in, and it stays in it.
+        for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+            std::fesetround(mode);
+            const int read = lookup::readEntryCode(text);
+            const int after = std::fegetround();
+            std::fesetround(FE_TONEAREST);
+            QCOMPARE(read, code);
+            QCOMPARE(after, mode);
+        }
     }
 };
 

@@ -1,15 +1,22 @@
 // The main window as a whole: its layout, start-up, tab order, end, and start-up without a lexicon.
+#include "core/codec.h"
+#include "core/storetext.h"
 #include "forms/forms.h"
 #include "lookup/form1.h"
 #include "movie/movie.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -19,6 +26,63 @@ using lookup::Form1;
 class TestForm1 : public QObject {
     Q_OBJECT
     Form1* main = nullptr;
+
+    void searchEnglish(const QString& text)
+    {
+        forms::setFocus(main->Text1);
+        main->Text1->clear();
+        QTest::keyClicks(main->Text1, text);
+        QTest::keyClick(main->Text1, Qt::Key_Return);
+    }
+    void chooseHeadword(const QString& word)
+    {
+        searchEnglish(word);
+        QCOMPARE(testsupport::column(main->ListView2, 1).value(0), word);
+        QTest::keyClick(main->ListView2, Qt::Key_Return);
+    }
+    void searchMalayalam(const QString& unicode)
+    {
+        forms::setFocus(main->Text2);
+        main->Text2->setText(testsupport::ml(unicode));
+        QTest::keyClick(main->Text2, Qt::Key_Return);
+    }
+
+    // The fixture with entries damaged on purpose, in place of the lexicon: DAB's stored headword
+    // ends in a code that decodes to nothing; DAMP has a meaning and a pronunciation that decode past
+    // the byte range; DAB and DAMP share the meaning നനവ്. CAB and its meaning are stored as blobs.
+    void installDamagedLexicon()
+    {
+        testsupport::closeAllWindows();
+        QFile f(QStringLiteral(VOCARA_SOURCE_DIR "/tests/fixtures/lexicon.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString path = testsupport::programFolder() + "/ver3.dll";
+        QString errors;
+        QCOMPARE(testsupport::buildLexicon(
+                     QString::fromUtf8(f.readAll())
+                         + QString::fromUtf8("E\t20\tDAMP\nM\t20\tനനവ്\nP\t20\tഡാമ്പ്\nE\t21\tDAB\nM\t21\tനനവ്\n"),
+                     path, &errors),
+                 0);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const auto exec = [db](const QString& sql, const QString& word = {}) {
+            sqlite3_stmt* st = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
+            const std::string text = ado::toStoreText(word).value();
+            if (sqlite3_bind_parameter_count(st) > 0)
+                sqlite3_bind_text(st, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
+            QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+            sqlite3_finalize(st);
+        };
+        exec("UPDATE engllish SET ENG2 = ENG2 || char(1) WHERE CODE = 21");
+        exec("INSERT INTO MALAYALAMs VALUES (20, char(239))");
+        exec("INSERT INTO PRONUN VALUES (20, char(239))");
+        exec("INSERT INTO engllish VALUES (22, CAST(? AS BLOB))", codec::EncodeWord("CAB", "E"));
+        exec("INSERT INTO MALAYALAMs VALUES (22, CAST(? AS BLOB))",
+             codec::EncodeWord(testsupport::ml(QString::fromUtf8("ടാക്സി")), "M"));
+        sqlite3_close(db);
+        main = testsupport::openMainWindow();
+        QCOMPARE(testsupport::takeMessages(), QStringList());
+    }
 
 private slots:
     void initTestCase()
@@ -199,29 +263,46 @@ private slots:
 
     void startsWithoutALexicon_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("fault");
-        QTest::newRow("missing") << QByteArray() << "does not exist";
-        QTest::newRow("not a database") << QByteArray(4096, 'x') << "not a database";
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("fault"); // FILE for the lexicon's path
+        QTest::newRow("missing") << QString("missing") << "FILE does not exist.";
+        QTest::newRow("not a database") << QString("text") << "FILE is not a lexicon.";
+        QTest::newRow("random bytes") << QString("random") << "FILE is not a lexicon.";
+        QTest::newRow("cut short") << QString("cut") << "FILE is damaged.";
+        QTest::newRow("a stale journal beside it")
+            << QString("journal")
+            << "FILE is in use by another program, or one stopped while changing it (ver3.dll-journal lies beside it).";
     }
 
     void startsWithoutALexicon()
     {
-        QFETCH(QByteArray, bytes);
+        QFETCH(QString, kind);
         QFETCH(QString, fault);
         testsupport::closeAllWindows();
         const QString path = testsupport::programFolder() + "/ver3.dll";
-        QFile::remove(path);
-        if (!bytes.isEmpty()) {
+        QByteArray lexicon;
+        {
             QFile f(path);
-            f.open(QIODevice::WriteOnly);
-            f.write(bytes);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            lexicon = f.readAll();
         }
+        using testsupport::writeFile;
+        if (kind == "missing")
+            QVERIFY(QFile::remove(path));
+        else if (kind == "text")
+            writeFile(path, QByteArray(4096, 'x'));
+        else if (kind == "random")
+            writeFile(path, QCryptographicHash::hash(lexicon, QCryptographicHash::Sha512).repeated(128));
+        else if (kind == "cut")
+            writeFile(path, lexicon.left(lexicon.size() / 2));
+        else if (kind == "journal") // as a program leaves it that stopped in the middle of a change
+            writeFile(path + "-journal", QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0'));
+        fault.replace("FILE", path);
+
         main = testsupport::openMainWindow();
         QVERIFY(main->isVisible());
         QStringList shown = testsupport::takeMessages();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].contains(path) && shown[0].contains(fault), qPrintable(shown[0]));
+        QCOMPARE(shown, QStringList{"The lexicon cannot be opened.\n\n" + fault});
 
         // Each search then says that the lexicon is not available, and nothing else happens.
         forms::setFocus(main->Text1);
@@ -229,12 +310,118 @@ private slots:
         QTest::keyClick(main->Text1, Qt::Key_Return);
         shown = testsupport::takeMessages();
         QCOMPARE(shown.size(), 1);
-        QVERIFY(shown[0].startsWith("The lexicon is not available."));
+        QCOMPARE(shown, QStringList{"The lexicon is not available.\n\n" + fault});
         QVERIFY(!main->ListView2->isVisible());
-        QCOMPARE(QFile::exists(path), !bytes.isEmpty()); // no empty lexicon was made
+        QCOMPARE(QFile::exists(path), kind != "missing"); // no empty lexicon was made
 
         testsupport::closeAllWindows();
+        QFile::remove(path + "-journal");
         QCOMPARE(testsupport::buildFixtureLexicon(), QString());
+    }
+
+    void aDamagedEntryLeavesTheListsAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("English search") << QString("English") << "the headwords that begin with \"DA\"";
+        QTest::newRow("meanings") << QString("meanings") << "the meanings of \"DAMP\"";
+        QTest::newRow("pronunciation") << QString("pronunciation") << "the pronunciation of \"DAMP\"";
+        QTest::newRow("reverse lookup") << "reverse" << QString::fromUtf8("the English headwords for \"നനവ്\"");
+    }
+
+    void aDamagedEntryLeavesTheListsAsTheyWere()
+    {
+        QFETCH(QString, lookup);
+        QFETCH(QString, headline);
+        installDamagedLexicon();
+        // Both lists hold something first.
+        chooseHeadword("CAT");
+        searchEnglish("CAR");
+        const QStringList english = testsupport::column(main->ListView2, 1);
+        const QStringList malayalam = testsupport::column(main->ListView1, 0);
+        QCOMPARE(english, QStringList({"CAR", "CARD", "CART"}));
+        QCOMPARE(malayalam.size(), 3);
+        testsupport::takeMessages();
+
+        QWidget* back = main->Text1;
+        if (lookup == "English") {
+            searchEnglish("DA");
+        } else if (lookup == "meanings") {
+            searchEnglish("DAM");
+            QTest::keyClick(main->ListView2, Qt::Key_Return);
+        } else if (lookup == "pronunciation") {
+            main->SelectedCode = 20; // DAMP chosen, its meanings not listed
+            main->Text1->setText("DAMP");
+            QTest::mouseClick(main->Command2, Qt::LeftButton);
+        } else {
+            searchMalayalam(QString::fromUtf8("നനവ്"));
+            QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"20"})); // both rows fold into one
+            QTest::keyClick(main->ListView1, Qt::Key_Return);
+            back = main->ListView1;
+        }
+        const QStringList shown = testsupport::takeMessages();
+        QCOMPARE(shown.size(), 1);
+        const QStringList lines = shown[0].split('\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], "The lexicon holds a damaged entry, so " + headline + " cannot be listed.");
+        QVERIFY2(lines[1].startsWith("cannot decode"), qPrintable(lines[1]));
+        QCOMPARE(testsupport::column(main->ListView2, 1), lookup == "meanings" ? QStringList{"DAMP"} : english);
+        if (lookup != "reverse")
+            QCOMPARE(testsupport::column(main->ListView1, 0), malayalam);
+        QVERIFY(testsupport::focused(back));
+        QVERIFY(back->isVisible());
+
+        // Whatever else the lexicon holds still answers.
+        searchEnglish("DAM");
+        QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"DAMP"}));
+        testsupport::closeAllWindows();
+        QCOMPARE(testsupport::buildFixtureLexicon(), QString());
+    }
+
+    void wordsStoredAsBlobsAreReadLikeAnyOther()
+    {
+        installDamagedLexicon();
+        searchEnglish("CA");
+        QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"CA", "CAR", "CARD", "CART", "CAT", "CAB"}));
+        main->ListView2->ListItems()(6).setSelected(true);
+        QTest::keyClick(main->ListView2, Qt::Key_Return);
+        QCOMPARE(testsupport::column(main->ListView1, 0), QStringList{testsupport::ml(QString::fromUtf8("ടാക്സി"))});
+        QCOMPARE(testsupport::takeMessages(), QStringList());
+        testsupport::closeAllWindows();
+        QCOMPARE(testsupport::buildFixtureLexicon(), QString());
+    }
+
+    // The program finds its lexicon in its own folder, whatever the folder's name holds. The test runs
+    // a copy of itself from such a folder, where the copy's own start builds the fixture lexicon.
+    void startsInAFolderWhoseNameHoldsASemicolon_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("dict;v2") << "dict;v2";
+        QTest::newRow("decoy;x") << "decoy;x"; // beside a file "decoy", which is no lexicon of ours
+    }
+
+    void startsInAFolderWhoseNameHoldsASemicolon()
+    {
+        QFETCH(QString, folder);
+        if (QFileInfo(testsupport::programFolder()).fileName() == folder) {
+            // The copy: its own lexicon is open, and it answers.
+            QCOMPARE(testsupport::takeMessages(), QStringList());
+            QCOMPARE(main->LexiconConnection.file(), testsupport::programFolder() + "/ver3.dll");
+            searchEnglish("CA");
+            QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"CA", "CAR", "CARD", "CART", "CAT"}));
+            return;
+        }
+        QTemporaryDir parent;
+        const QString home = parent.filePath(folder);
+        QVERIFY(QDir().mkpath(home));
+        const QString copy = home + "/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QCOMPARE(testsupport::buildLexicon("E\t1\tDECOY\n", parent.filePath("decoy")), 0);
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(copy, {QStringLiteral("startsInAFolderWhoseNameHoldsASemicolon:") + folder});
+        QVERIFY(run.waitForFinished(120000));
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAll().constData());
     }
 
     void aDatabaseWithoutTheTablesIsNoLexicon()
@@ -247,9 +434,8 @@ private slots:
         sqlite3_exec(db, "CREATE TABLE engllish(CODE INTEGER, ENG2 TEXT)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         main = testsupport::openMainWindow();
-        const QStringList shown = testsupport::takeMessages();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].contains(path) && shown[0].contains("MALAYALAMs"), qPrintable(shown[0]));
+        QCOMPARE(testsupport::takeMessages(), QStringList{"The lexicon cannot be opened.\n\n" + path
+                                                          + " is not a lexicon (it has no table MALAYALAMs)."});
         testsupport::closeAllWindows();
         QCOMPARE(testsupport::buildFixtureLexicon(), QString());
     }

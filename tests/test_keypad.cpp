@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -346,10 +347,11 @@ private slots:
         for (const auto& p : pictureKeys) {
             QPushButton* b = key(k, p.index);
             QVERIFY(b->text().isEmpty());
-            if (QFile::exists(QString(":/frmlanguage/key%1.png").arg(p.index))) {
-                QVERIFY(!b->icon().isNull());
-                QCOMPARE(b->iconSize(), p.picture);
-            }
+            // Each a 24-bit colour picture of its own size.
+            QImageReader picture(QString(":/frmlanguage/key%1.png").arg(p.index));
+            QCOMPARE(picture.size(), p.picture);
+            QCOMPARE(picture.imageFormat(), QImage::Format_RGB32);
+            QVERIFY(!b->icon().isNull());
         }
         QCOMPARE(key(k, 85)->font().pointSizeF(), 12.0);
         QVERIFY(key(k, 85)->font().bold());
@@ -361,6 +363,47 @@ private slots:
 
         press(k, {85, 87, 88, 86, 73, 77});
         QCOMPARE(box(k)->text(), codes({181, 172, 182, 0xAB, 0xAE, 0xAE}));
+    }
+
+    // Each picture key shows its picture inside its face, the border all round in view, and from
+    // pixels of the screen's own scale (this test runs at 1x and again at 2x).
+    void pictureKeysFitTheirKeys_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QSize>("shown");           // the picture's size on the key, in pixels at 1x
+        QTest::newRow("85") << 85 << QSize(31, 19); // fits as it is
+        QTest::newRow("87") << 87 << QSize(24, 19); // 32 x 25 on a key 21 pixels high
+        QTest::newRow("88") << 88 << QSize(33, 23);
+    }
+    void pictureKeysFitTheirKeys()
+    {
+        QFETCH(int, index);
+        QFETCH(QSize, shown);
+        QPushButton* b = key(openKeypad(), index);
+        QCOMPARE(b->iconSize(), shown);
+        const QImage withPicture = b->grab().toImage();
+        const qreal ratio = withPicture.devicePixelRatio();
+        QCOMPARE(b->icon().pixmap(shown, ratio).size(), shown * ratio);
+        const QIcon icon = b->icon();
+        b->setIcon(QIcon());
+        const QImage bare = b->grab().toImage();
+        b->setIcon(icon);
+        QCOMPARE(withPicture.size(), bare.size());
+        // The border (its outer ring of device pixels, one pixel wide at 1x) is as on a bare key, and
+        // the picture's ink is on the face.
+        const int ring = qRound(ratio);
+        int inked = 0;
+        for (int y = 0; y < bare.height(); ++y) {
+            for (int x = 0; x < bare.width(); ++x) {
+                const bool border = x < ring || y < ring || x >= bare.width() - ring || y >= bare.height() - ring;
+                if (border)
+                    QVERIFY2(withPicture.pixel(x, y) == bare.pixel(x, y),
+                             qPrintable(QString("at %1,%2").arg(x).arg(y)));
+                else
+                    inked += qGray(withPicture.pixel(x, y)) < 96;
+            }
+        }
+        QVERIFY(inked > 20 * ratio * ratio);
     }
 
     void keyFromKeyboard_data()

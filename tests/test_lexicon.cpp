@@ -49,7 +49,7 @@ private slots:
         QVERIFY(testsupport::takeMessages().isEmpty());
         QVERIFY(main->LexiconConnection.isOpen());
         QCOMPARE(lexicon::lexiconConnectionText(forms::appPath()),
-                 "Provider=Vocara.SQLite; Data Source=" + testsupport::programFolder() + "/ver3.dll");
+                 "Provider=Vocara.SQLite; Data Source={" + testsupport::programFolder() + "/ver3.dll}");
     }
 
     void lookupsOfEveryKindChangeNothing()

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -136,18 +135,11 @@ private slots:
     {
         searchMalayalam(u("വലിയ"));
         QTest::keyClick(main->ListView1, Qt::Key_Tab); // the list hides itself
-        QString shownTitle;
-        QMessageBox::Icon shownIcon = QMessageBox::Information;
-        forms::setMessageBoxAnswerer([&](QMessageBox* box) {
-            shownTitle = box->windowTitle();
-            shownIcon = box->icon();
-            box->button(QMessageBox::Ok)->click();
-        });
         searchMalayalam(u("വലിയ") + QChar(0x01)); // a code below the Malayalam offset
-        testsupport::answerMessageBoxes();
+        QCOMPARE(testsupport::shownMessages().size(), 1);
+        QCOMPARE(testsupport::shownMessages()[0].title, QString("Vocara"));
+        QCOMPARE(testsupport::shownMessages()[0].icon, forms::MsgIcon::None);
         QCOMPARE(testsupport::takeMessages(), QStringList({"Invalid pattern"}));
-        QCOMPARE(shownTitle, QString("Vocara"));
-        QCOMPARE(shownIcon, QMessageBox::NoIcon);
         QVERIFY(main->Text1->text().isEmpty());
         QVERIFY(main->Text2->text().isEmpty());
         QVERIFY(testsupport::focused(main->Text2));

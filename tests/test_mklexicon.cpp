@@ -13,8 +13,13 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <utility>
 
 namespace {
+
+using testsupport::writeFile;
 
 const char oldBytes[] = "an older lexicon\0\xFF, which a failed run must leave alone";
 const QByteArray OldBytes(oldBytes, sizeof oldBytes - 1);
@@ -31,13 +36,6 @@ Run runBuilder(const QStringList& arguments)
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 QByteArray readFile(const QString& path)
@@ -123,6 +121,8 @@ private slots:
     void goodFixture();
     void commandLine_data();
     void commandLine();
+    void outputThatIsTheInput_data();
+    void outputThatIsTheInput();
     void sampleLexicon();
 };
 
@@ -147,6 +147,10 @@ void TestMklexicon::badLines_data()
     QTest::newRow("vowel sign with no consonant") << QByteArray("M\t1\tെക\n") << 1 << "vowel sign U+0D46 with no consonant before it";
     QTest::newRow("headword the codec cannot shift")
         << QByteArray("E\t1\tCAFÉ\n") << 1 << "cannot encode U+00C9 in mode \"E\": its code 201 shifts to 265, outside 0-255";
+    QTest::newRow("headword with a control character")
+        << QByteArray("E\t1\tCAT\nE\t2\tS\037D\n") << 2 << "headword holds the control character U+001F";
+    QTest::newRow("headword with DEL") << QByteArray("E\t1\tCAT\x7F\n") << 1
+                                       << "headword holds the control character U+007F";
     QTest::newRow("headword without one-byte codes")
         << QByteArray("E\t1\tπ\n") << 1 << "cannot encode U+03C0 in mode \"E\": it has no one-byte code";
     QTest::newRow("not UTF-8") << QByteArray("E\t1\tCAT\nE\t2\tD\xC3G\n") << 2 << "not valid UTF-8";
@@ -292,6 +296,45 @@ void TestMklexicon::commandLine()
     QVERIFY2(run.errors.startsWith(errors), qPrintable(run.errors));
     QCOMPARE(readFile(output), OldBytes);
     QCOMPARE(entries(dir.path()), (QStringList{"in.txt", "ver3.dll"}));
+}
+
+void TestMklexicon::outputThatIsTheInput_data()
+{
+    QTest::addColumn<QString>("builder");
+    QTest::addColumn<QString>("output"); // beside in.txt, the input
+    QTest::addColumn<QString>("store");
+    for (const auto& [builder, store] : {std::pair{VOCARA_MKLEXICON, "lexicon"}, {VOCARA_MKCATALOGUE, "catalogue"}})
+        for (const char* output : {"in.txt", "./in.txt", "symbolic.txt", "hard.txt"})
+            QTest::addRow("%s, %s", store, output) << QString(builder) << QString(output) << QString(store);
+}
+
+// Whichever name OUTPUT has for the input file, the builder refuses it and leaves the input alone.
+void TestMklexicon::outputThatIsTheInput()
+{
+    QFETCH(QString, builder);
+    QFETCH(QString, output);
+    QFETCH(QString, store);
+    QTemporaryDir dir;
+    const QByteArray input = store == "lexicon" ? "E\t1\tCAT\n" : "C\t1\tFruit\nI\t1\tPEAR\n";
+    writeFile(dir.filePath("in.txt"), input);
+    QVERIFY(QFile::link("in.txt", dir.filePath("symbolic.txt")));
+    QCOMPARE(::link(QFile::encodeName(dir.filePath("in.txt")).constData(),
+                    QFile::encodeName(dir.filePath("hard.txt")).constData()),
+             0);
+
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(builder, {"in.txt", output});
+    p.write("a password\n"); // the catalogue's
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(
+        QString::fromUtf8(p.readAllStandardError()),
+        QStringLiteral("%1: this is the input file in.txt itself; write the %2 to another file\n").arg(output, store));
+    for (const char* name : {"in.txt", "symbolic.txt", "hard.txt"})
+        QCOMPARE(readFile(dir.filePath(name)), input);
+    QCOMPARE(entries(dir.path()), (QStringList{"hard.txt", "in.txt", "symbolic.txt"}));
 }
 
 // The sample builds, and every row of it lands in its table.

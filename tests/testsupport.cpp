@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace testsupport {
 
@@ -33,14 +34,31 @@ int buildLexicon(const QString& fixture, const QString& outputPath, QString* err
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
 QString programFolder()
 {
     return QCoreApplication::applicationDirPath();
 }
 
+namespace {
+QList<ShownMessage>& record()
+{
+    static QList<ShownMessage> shown;
+    return shown;
+}
+} // namespace
+
 void answerMessageBoxes()
 {
     forms::setMessageBoxAnswerer([](QMessageBox* box) {
+        record().append({box->text(), box->windowTitle(),
+                         box->icon() == QMessageBox::Information ? forms::MsgIcon::Information : forms::MsgIcon::None});
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();
         else
@@ -51,10 +69,20 @@ void answerMessageBoxes()
 QStringList takeMessages()
 {
     QStringList prompts;
-    for (const auto& m : forms::shownMessages())
+    for (const auto& m : record())
         prompts << m.prompt;
-    forms::clearShownMessages();
+    record().clear();
     return prompts;
+}
+
+const QList<ShownMessage>& shownMessages()
+{
+    return record();
+}
+
+void clearShownMessages()
+{
+    record().clear();
 }
 
 QString buildFixtureLexicon()
@@ -83,7 +111,7 @@ void closeAllWindows()
         f->Unload();
     settle();
     forms::setMousePointer(0);
-    forms::clearShownMessages();
+    clearShownMessages();
 }
 
 QString codes(std::initializer_list<int> list)

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the test executables.
+#include "forms/forms.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -34,13 +36,24 @@ QString ml(const QString& unicode);
 // Returns the builder's exit code; its messages go to `errors` when given.
 int buildLexicon(const QString& fixture, const QString& outputPath, QString* errors = nullptr);
 
+// Writes `bytes` to `path`, in place of what it held.
+void writeFile(const QString& path, const QByteArray& bytes);
+
 // The folder of the running test executable, where the program looks for its files.
 QString programFolder();
 
-// From now on every message box is answered with OK as soon as it opens; each stays recorded in
-// forms::shownMessages().
+// A message box as the user saw it.
+struct ShownMessage {
+    QString prompt;
+    QString title;
+    forms::MsgIcon icon;
+};
+// From now on every message box is answered with OK as soon as it opens, and recorded.
 void answerMessageBoxes();
-// The prompts of the boxes shown since the last call, and forgets them.
+// The boxes recorded since the record was last emptied.
+const QList<ShownMessage>& shownMessages();
+void clearShownMessages();
+// The prompts of the boxes recorded since the last call, and forgets them.
 QStringList takeMessages();
 
 // The control named `name` in `window`; with `index`, the element of that control array.

@@ -131,6 +131,7 @@ int main(int argc, char** argv)
     const QString inputName = QString::fromLocal8Bit(argv[1]);
     const QString outputName = QString::fromLocal8Bit(argv[2]);
     try {
+        storefile::refuseInputAsOutput(inputName, outputName, QStringLiteral("catalogue"));
         const std::vector<Row> rows = readRows(inputName);
         // The program reads the password as text and keys the store with its UTF-8, as here.
         const QString password = readPassword();

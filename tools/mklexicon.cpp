@@ -8,9 +8,10 @@
 // A field of exactly \N is Null. Malayalam text becomes the keypad's ML-TT codes; every word is
 // stored through the program's own codec. The whole input is checked before anything is written,
 // and OUTPUT is replaced in one rename, so a failed run leaves OUTPUT as it was.
-#include "core/storetext.h"
 #include "core/codec.h"
+#include "core/lexicon.h"
 #include "core/mltt.h"
+#include "core/storetext.h"
 #include "storefile.h"
 
 #include <QString>
@@ -54,6 +55,10 @@ std::optional<std::string> parseWord(Table table, const QString& field)
 {
     if (field == Null)
         return std::nullopt;
+    if (const qsizetype at = lexicon::controlCharacterAt(field); table == English && at >= 0)
+        throw std::invalid_argument(QStringLiteral("headword holds the control character U+%1")
+                                        .arg(QString::number(field[at].unicode(), 16).toUpper().rightJustified(4, u'0'))
+                                        .toStdString());
     const QString stored = table == English ? codec::EncodeWord(field, QStringLiteral("E"))
                                             : codec::EncodeWord(mltt::fromUnicode(field), QStringLiteral("M"));
     // The codec writes one-byte codes only, so this always succeeds.
@@ -110,6 +115,7 @@ int main(int argc, char** argv)
     const QString inputName = QString::fromLocal8Bit(argv[1]);
     const QString outputName = QString::fromLocal8Bit(argv[2]);
     try {
+        storefile::refuseInputAsOutput(inputName, outputName, QStringLiteral("lexicon"));
         const std::vector<Row> rows = readRows(inputName);
         storefile::writeAtomically(outputName, QStringLiteral("lexicon"),
                                    [&](const char* path) { writeStore(path, rows, outputName); });

@@ -984,13 +984,13 @@ def make_keypad_background():
     save_jpeg(img, "frmlanguage/background.jpg", quality=82)
 
 
-def key_picture(size, code, key_height, start=21):
+def key_picture(size, code, start=21):
     """One key's picture: its Malayalam glyph in black on the key's face, like the caption keys.
-    The key shows the picture centred, so the glyph keeps inside the key's own height."""
+    The glyph fills the picture; the key scales the picture down where it does not fit its face."""
     w, h = size
     img = Image.new("RGB", size, GREY_FACE)
     text = mltt(code)
-    f = ml_fit(text, w - 2, min(h, key_height - 4) - 2, start)
+    f = ml_fit(text, w - 2, h - 2, start)
     d = ImageDraw.Draw(img)
     x0, y0, x1, y1 = d.textbbox((0, 0), text, font=f)
     d.text(((w - (x1 - x0)) / 2 - x0, (h - (y1 - y0)) / 2 - y0), text, font=f, fill=(0, 0, 0))
@@ -999,10 +999,11 @@ def key_picture(size, code, key_height, start=21):
 
 def make_keys():
     # 85: ന്ദ, 87: ൺ, 88: ന്ന; 86 keeps a picture of ട്ട that its standard-style key never shows.
-    # key heights in pixels: rows 10, 10, 5 and 9
-    for index, size, code, key_h in ((85, (31, 19), 0xB5, 26), (86, (19, 23), 0xAB, 26), (87, (32, 25), 0xAC, 21),
-                                     (88, (33, 23), 0xB6, 26)):
-        save_png(key_picture(size, code, key_h), "frmlanguage/key%d.png" % index)
+    # The glyphs match the captions' size (21) as the keys show them: key 87, 21 pixels high, shows its
+    # picture at 19/25 of its size.
+    for index, size, code, start in ((85, (31, 19), 0xB5, 21), (86, (19, 23), 0xAB, 21), (87, (32, 25), 0xAC, 28),
+                                     (88, (33, 23), 0xB6, 21)):
+        save_png(key_picture(size, code, start), "frmlanguage/key%d.png" % index)
 
 
 def main(argv):

@@ -81,6 +81,18 @@ void readRows(const QString& inputName, qsizetype fieldCount,
     }
 }
 
+void refuseInputAsOutput(const QString& inputName, const QString& outputName, const QString& what)
+{
+    // One file is one device and inode, whichever name leads to it.
+    struct stat input {
+    }, output{};
+    if (::stat(QFile::encodeName(inputName).constData(), &input) == 0
+        && ::stat(QFile::encodeName(outputName).constData(), &output) == 0 && input.st_dev == output.st_dev
+        && input.st_ino == output.st_ino)
+        throw Failure{QStringLiteral("%1: this is the input file %2 itself; write the %3 to another file")
+                          .arg(outputName, inputName, what)};
+}
+
 void writeAtomically(const QString& outputName, const QString& what,
                      const std::function<void(const char* path)>& writeStore)
 {

@@ -35,6 +35,11 @@ QString systemError();
 void readRows(const QString& inputName, qsizetype fieldCount,
               const std::function<void(int number, const QStringList& fields)>& onRow);
 
+// Refuses an OUTPUT that is the input file itself, however it is spelt (the same path written
+// otherwise, a symbolic or a hard link to it): replacing OUTPUT would lose the input. `what` names
+// the store ("lexicon").
+void refuseInputAsOutput(const QString& inputName, const QString& outputName, const QString& what);
+
 // Has writeStore write the store into a temporary file in OUTPUT's folder, syncs it and renames it
 // over OUTPUT; if anything fails, the temporary file is removed and OUTPUT is as it was. `what`
 // names the store in the messages ("lexicon").

@@ -20,30 +20,31 @@ struct Fault : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// `secret`, when given, never reaches the screen: a detail that holds it is left out.
-void notice(const QString& headline, const QString& detail = {}, const QString& secret = {})
+// The notice of the window: a headline, then whatever more there is to say, a paragraph each.
+void notice(const QString& headline, const QStringList& more = {})
 {
     forms::setMousePointer(0);
-    QString text = headline;
-    if (!detail.isEmpty() && (secret.isEmpty() || !detail.contains(secret)))
-        text += QStringLiteral("\n\n") + detail;
-    forms::MsgBox(text, forms::MsgIcon::Information, Title);
+    QStringList paragraphs{headline};
+    for (const QString& p : more)
+        if (!p.isEmpty())
+            paragraphs << p;
+    forms::MsgBox(paragraphs.join(QStringLiteral("\n\n")), forms::MsgIcon::Information, Title);
 }
 
-// A connection-text value as it is, unless it would end early or lose blanks.
-QString pathValue(const QString& path)
+QString detail(const std::exception& e)
 {
-    if (path.contains(QLatin1Char(';')) || path.startsWith(QLatin1Char('{')) || path != path.trimmed())
-        return ado::quoteValue(path);
-    return path;
+    if (const auto* store = dynamic_cast<const ado::Error*>(&e))
+        return store->why(QStringLiteral("catalogue"));
+    return QString::fromStdString(e.what());
 }
 
 } // namespace
 
 QString connectionText(const QString& folder, const QString& password)
 {
-    return QStringLiteral("DSN=Vocara Catalogue;DBQ=") + pathValue(folder + QStringLiteral("/GLOSEN.dll"))
-         + QStringLiteral(";DefaultDir=") + pathValue(folder)
+    // Paths are quoted: a folder's name may hold any character, ';' among them.
+    return QStringLiteral("DSN=Vocara Catalogue;DBQ=") + ado::quoteValue(folder + QStringLiteral("/GLOSEN.dll"))
+         + QStringLiteral(";DefaultDir=") + ado::quoteValue(folder)
          + QStringLiteral(";DriverId=25;FIL=MS Access;MaxBufferSize=2048;PageTimeout=5;PWD=")
          + ado::quoteValue(password) + QStringLiteral(";UID=admin");
 }
@@ -106,6 +107,16 @@ void Dialog::Form_Load()
         Unload();
         return;
     }
+    // Said once: in the first notice of the load, or on its own at the end.
+    QString caution;
+    if (settingsReadableByOthers())
+        caution = QStringLiteral("Other users of this computer can read your settings file %1, which holds the "
+                                 "catalogue password. Make it readable by you alone: chmod 600 %1")
+                      .arg(settingsFile());
+    const auto tell = [&caution](const QString& headline, const std::exception& e) {
+        notice(headline, {detail(e), caution});
+        caution.clear();
+    };
 
     // Without the categories there is nothing to show: the window closes.
     try {
@@ -116,7 +127,7 @@ void Dialog::Form_Load()
                                ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
         DataCombo1->setRowSource(&CategoryRecordset);
     } catch (const std::exception& e) {
-        notice(QStringLiteral("The product catalogue cannot be opened."), QString::fromStdString(e.what()), password);
+        tell(QStringLiteral("The product catalogue cannot be opened."), e);
         Unload();
         return;
     }
@@ -133,12 +144,14 @@ void Dialog::Form_Load()
             DataCombo1->setBoundText(code.text());
         }
     } catch (const std::exception& e) {
-        notice(QStringLiteral("The first category cannot be chosen."), QString::fromStdString(e.what()), password);
+        tell(QStringLiteral("The first category cannot be chosen."), e);
         chosen = false;
     }
     ItemRecordset.setActiveConnection(&CatalogueConnection);
     if (chosen)
         chooseCategory(datacombo::AreaEdit);
+    if (!caution.isEmpty())
+        notice(caution);
     forms::setMousePointer(0);
 }
 
@@ -149,7 +162,7 @@ void Dialog::chooseCategory(int area)
         DataCombo1_Click(area);
     } catch (const std::exception& e) {
         ListView1->ListItems().Clear();
-        notice(QStringLiteral("The products of this category cannot be listed."), QString::fromStdString(e.what()));
+        notice(QStringLiteral("The products of this category cannot be listed."), {detail(e)});
     }
 }
 

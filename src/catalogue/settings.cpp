@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStringList>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,11 +11,10 @@
 namespace catalogue {
 namespace {
 
-const QString Key = QStringLiteral("catalogue/password");
-
-// Written once, for the user to find and fill in; QSettings never rewrites it, as we only read.
+// Written once, for the user to find and fill in; the program never writes it again.
 const char Template[] = "; Vocara's settings. Write the product catalogue's password after \"password=\",\n"
-                        "; in double quotes if it holds a ';' or a ',' (then \\\" for a quote, \\\\ for a backslash).\n"
+                        "; exactly as it is. If it begins or ends with a blank or a double quote, put it in\n"
+                        "; double quotes: the outer pair is taken off, as in password=\" my password \".\n"
                         "[catalogue]\n"
                         "password=\n";
 
@@ -34,6 +32,30 @@ void createSettingsFile(const QString& file)
         QFile::remove(file);
 }
 
+// The password in the settings file's text, read line by line: an INI reader would take its
+// backslashes, commas and "@" forms for escapes, lists and types.
+QString passwordIn(QString text)
+{
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    bool inSection = false;
+    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection = line == QLatin1String("[catalogue]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inSection || equals < 0 || line.left(equals).trimmed() != QLatin1String("password"))
+            continue;
+        const QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            return value.mid(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
 } // namespace
 
 QString settingsFile()
@@ -49,11 +71,15 @@ QString cataloguePassword()
         createSettingsFile(file);
         return {};
     }
-    const QVariant value = QSettings(file, QSettings::IniFormat).value(Key);
-    // An unquoted ',' makes the INI reader split the value into a list.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? passwordIn(QString::fromUtf8(f.readAll())) : QString();
+}
+
+bool settingsReadableByOthers()
+{
+    const QFileInfo info(settingsFile());
+    return info.exists() && (info.permissions() & (QFile::ReadGroup | QFile::ReadOther))
+        && !cataloguePassword().isEmpty();
 }
 
 } // namespace catalogue

@@ -60,7 +60,57 @@ QList<QPair<QString, QString>> pairs(const QString& text)
     return out;
 }
 
+QString describe(Error::Reason reason, const QString& file, const QString& detail, const QString& store)
+{
+    const QString more = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
+    switch (reason) {
+    case Error::Missing: return QStringLiteral("%1 does not exist%2.").arg(file, more);
+    case Error::Unreadable: return QStringLiteral("%1 cannot be read%2.").arg(file, more);
+    case Error::NotAStore: return QStringLiteral("%1 is not a %2%3.").arg(file, store, more);
+    case Error::WrongPassword:
+        return QStringLiteral("The password is wrong, or %1 is not a %2%3.").arg(file, store, more);
+    case Error::Damaged: return QStringLiteral("%1 is damaged%2.").arg(file, more);
+    case Error::InUse:
+        return QStringLiteral("%1 is in use by another program, or one stopped while changing it%2.").arg(file, more);
+    case Error::Other: break;
+    }
+    return QStringLiteral("%1: %2").arg(file, detail);
+}
+
+// What SQLite's answer to opening `file` means for the user.
+Error openFailure(int code, const QString& file, bool keyed, const QString& message)
+{
+    switch (code & 0xFF) {
+    case SQLITE_NOTADB: return Error(keyed ? Error::WrongPassword : Error::NotAStore, file);
+    case SQLITE_CORRUPT: return Error(Error::Damaged, file);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Error(Error::InUse, file);
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM: return Error(Error::Unreadable, file, message);
+    default: return Error(Error::Other, file, message);
+    }
+}
+
+// A journal that SQLite would roll back or replay: there, and its first byte not zero.
+bool pendingJournal(const QString& journal)
+{
+    QFile f(journal);
+    char first = 0;
+    return f.open(QIODevice::ReadOnly) && f.getChar(&first) && first != 0;
+}
+
 } // namespace
+
+Error::Error(Reason reason, const QString& file, const QString& detail)
+    : std::runtime_error(describe(reason, file, detail, QStringLiteral("database")).toStdString()), reason(reason),
+      file(file), detail(detail)
+{ }
+
+QString Error::why(const QString& store) const
+{
+    return reason == Other ? QString::fromStdString(what()) : describe(reason, file, detail, store);
+}
 
 QString connectionValue(const QString& connectionText, const QString& key)
 {
@@ -94,32 +144,43 @@ void Connection::Open(const QString& connectionText, const QString&, const QStri
         throw Error("The connection names no database file.");
     const QFileInfo info(file);
     if (!info.exists())
-        throw Error(QStringLiteral("%1: the file does not exist.").arg(file).toStdString());
-    if (!info.isFile() || !info.isReadable())
-        throw Error(QStringLiteral("%1: the file cannot be read.").arg(file).toStdString());
-
-    sqlite3* handle = nullptr;
-    // Read-only, and never created: the program must not change or make a store.
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    auto fail = [&](const QString& why) {
-        sqlite3_close(handle);
-        throw Error(QStringLiteral("%1: %2").arg(file, why).toStdString());
-    };
-    if (rc != SQLITE_OK)
-        fail(handle ? lastError(handle) : QStringLiteral("the file cannot be opened."));
+        throw Error(Error::Missing, file);
+    if (!info.isFile())
+        throw Error(Error::Unreadable, file, QStringLiteral("it is not a file"));
+    if (!info.isReadable())
+        throw Error(Error::Unreadable, file, QStringLiteral("you have no permission to read it"));
+    // The store is opened immutable: SQLite then takes no lock and writes nothing beside the file, in
+    // any journal mode (no -wal or -shm), so a store in a read-only folder opens too. That holds
+    // because the program only reads its stores and nothing changes one while it runs: the builders
+    // put a new store in place by renaming, which leaves a file already open as it was. Immutable
+    // reads past a journal, though: one left beside the file means its pages may not belong together.
+    for (const QString& journal : {file + QStringLiteral("-journal"), file + QStringLiteral("-wal")})
+        if (pendingJournal(journal))
+            throw Error(Error::InUse, file, QStringLiteral("%1 lies beside it").arg(QFileInfo(journal).fileName()));
+    // A URI, so every character of the path is percent-encoded ('?', '#' and '%' among them).
+    const QByteArray uri = "file://" + QFile::encodeName(info.absoluteFilePath()).toPercentEncoding("/")
+                         + "?immutable=1";
 
     const QString password = connectionValue(connectionText, QStringLiteral("PWD"));
+    sqlite3* handle = nullptr;
+    // Read-only, and never created: the program must not change or make a store.
+    const int rc = sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    auto fail = [&](int code) {
+        const QString message = handle ? lastError(handle) : QString();
+        sqlite3_close(handle);
+        throw openFailure(code, file, !password.isEmpty(), message);
+    };
+    if (rc != SQLITE_OK)
+        fail(rc);
     if (!password.isEmpty()) {
         const QByteArray key = password.toUtf8();
-        if (sqlite3_key(handle, key.constData(), int(key.size())) != SQLITE_OK)
-            fail(QStringLiteral("the store refused the key."));
+        if (const int keyed = sqlite3_key(handle, key.constData(), int(key.size())); keyed != SQLITE_OK)
+            fail(keyed);
     }
     // Reading the schema proves the file is a store we can read (and that a key is right).
-    if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        if (!password.isEmpty())
-            fail(QStringLiteral("the password is wrong, or the file is not a database."));
-        fail(QStringLiteral("the file is not a database, or it is encrypted."));
-    }
+    if (const int read = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        read != SQLITE_OK)
+        fail(read);
     // Stored words are compared exactly; a case-sensitive LIKE also lets a prefix search use its index.
     sqlite3_exec(handle, "PRAGMA case_sensitive_like = 1; PRAGMA query_only = 1;", nullptr, nullptr, nullptr);
     db = handle;
@@ -199,11 +260,9 @@ void Recordset::Open(const QString& source, const QVariantList& parameters, int,
                 cell.real = sqlite3_column_double(st.s, c);
                 break;
             case SQLITE_TEXT:
-            case SQLITE_BLOB: {
-                const bool text = sqlite3_column_type(st.s, c) == SQLITE_TEXT;
-                const char* data = text ? reinterpret_cast<const char*>(sqlite3_column_text(st.s, c))
-                                        : static_cast<const char*>(sqlite3_column_blob(st.s, c));
-                cell.kind = text ? Cell::Text : Cell::Blob;
+            case SQLITE_BLOB: { // a word written as a blob is read as the store text it holds
+                const char* data = reinterpret_cast<const char*>(sqlite3_column_text(st.s, c));
+                cell.kind = Cell::Text;
                 cell.offset = bytes.size();
                 cell.size = size_t(sqlite3_column_bytes(st.s, c));
                 bytes.append(data ? data : "", cell.size);
@@ -284,7 +343,6 @@ QVariant Recordset::valueOf(const Cell& cell) const
     case Cell::Integer: return qlonglong(cell.number);
     case Cell::Real: return cell.real;
     case Cell::Text: return fromStoreText(buffer.data() + cell.offset, int(cell.size));
-    case Cell::Blob: return QByteArray(buffer.data() + cell.offset, qsizetype(cell.size));
     case Cell::Null: break;
     }
     return {};
@@ -292,19 +350,15 @@ QVariant Recordset::valueOf(const Cell& cell) const
 
 int Recordset::column(const QString& name) const
 {
-    // Callers name the same few fields row after row, with the same literal each time. Only a
-    // literal's text (data not owned by any string) stays at one address, so only those are kept.
-    const bool literal = !name.data_ptr().isMutable();
-    if (literal)
-        for (const Known& k : known)
-            if (k.data == name.constData() && k.size == name.size() && k.data)
-                return k.column;
+    // Callers name the same few fields row after row: each spelling is matched once per result.
+    for (const Known& k : known)
+        if (k.column >= 0 && k.name == name)
+            return k.column;
     for (int c = 0; c < names.size(); ++c) {
         if (names[c].compare(name, Qt::CaseInsensitive) == 0) {
-            if (literal) {
-                known[nextKnown] = {name.constData(), name.size(), c};
-                nextKnown = (nextKnown + 1) % 4;
-            }
+            // A copy of its own: the caller's text may lie in a buffer that it reuses.
+            known[nextKnown] = {QString(name.constData(), name.size()), c};
+            nextKnown = (nextKnown + 1) % 4;
             return c;
         }
     }

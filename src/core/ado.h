@@ -20,7 +20,18 @@ namespace ado {
 // Every failure of this layer, with a message fit to show.
 class Error : public std::runtime_error {
 public:
+    // Why a store could not be opened; Other for every other failure.
+    enum Reason { Other, Missing, Unreadable, NotAStore, WrongPassword, Damaged, InUse };
     using std::runtime_error::runtime_error;
+    // The store `file` could not be opened; `detail`, when given, says more in a user's words.
+    Error(Reason reason, const QString& file, const QString& detail = {});
+    // In a user's words, naming the file, what is wrong with a store that was to be a `store`
+    // ("lexicon"); for any other failure, the message itself.
+    QString why(const QString& store) const;
+
+    Reason reason = Other;
+    QString file;
+    QString detail;
 };
 
 enum CursorType { adOpenStatic = 3 };
@@ -95,19 +106,18 @@ private:
     bool open = false;
     QStringList names;
     int column(const QString& name) const;
-    // The last few names looked up, by the identity of their text (callers pass literals).
+    // The last few names looked up, as they were spelt, and their columns.
     struct Known {
-        const QChar* data = nullptr;
-        qsizetype size = 0;
+        QString name;
         int column = -1;
     };
     mutable Known known[4];
     mutable int nextKnown = 0;
     struct Cell {
-        enum Kind : unsigned char { Null, Integer, Real, Text, Blob } kind = Null;
+        enum Kind : unsigned char { Null, Integer, Real, Text } kind = Null;
         qint64 number = 0;
         double real = 0;
-        size_t offset = 0, size = 0; // of a text's or a blob's bytes in `buffer`
+        size_t offset = 0, size = 0; // of a text's bytes in `buffer`
     };
     QVariant valueOf(const Cell& cell) const;
     std::vector<Cell> cells; // row after row

@@ -4,7 +4,8 @@ namespace lexicon {
 
 QString lexiconConnectionText(const QString& folder)
 {
-    return QStringLiteral("Provider=Vocara.SQLite; Data Source=") + folder + QLatin1Char('/') + LexiconFileName;
+    return QStringLiteral("Provider=Vocara.SQLite; Data Source=")
+         + ado::quoteValue(folder + QLatin1Char('/') + LexiconFileName);
 }
 
 void openLexicon(ado::Connection& connection, ado::Recordset& recordset, const QString& folder)
@@ -13,9 +14,16 @@ void openLexicon(ado::Connection& connection, ado::Recordset& recordset, const Q
     recordset.setActiveConnection(&connection);
     for (const char* table : {"engllish", "MALAYALAMs", "PRONUN"})
         if (!connection.hasTable(QString::fromLatin1(table)))
-            throw ado::Error(QStringLiteral("%1: this is not a lexicon (it has no table %2).")
-                                 .arg(connection.file(), QString::fromLatin1(table))
-                                 .toStdString());
+            throw ado::Error(ado::Error::NotAStore, connection.file(),
+                             QStringLiteral("it has no table %1").arg(QString::fromLatin1(table)));
+}
+
+qsizetype controlCharacterAt(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() < 0x20 || text[i].unicode() == 0x7F)
+            return i;
+    return -1;
 }
 
 void closeIfOpen(ado::Recordset& recordset)

@@ -20,12 +20,18 @@ inline const QString ReverseLookup = QStringLiteral(
 
 inline const QString LexiconFileName = QStringLiteral("ver3.dll");
 
-// "Provider=...; Data Source=" followed by `folder` (the program's) and the lexicon's file name.
+// English headwords hold no control characters (codes 0-31 and 127): a user cannot mean one, and
+// the codec would store some of them as LIKE's wildcard '_' or as a letter's mark. So a text with
+// one is never searched, and never stored. The position of the first one in `text`, or -1.
+qsizetype controlCharacterAt(const QString& text);
+
+// "Provider=...; Data Source=" followed by the lexicon's path in `folder` (the program's), quoted,
+// since a folder's name may hold any character, ';' among them.
 QString lexiconConnectionText(const QString& folder);
 
 // Opens the connection on the lexicon in `folder` and binds the recordset to it. Throws ado::Error
-// naming the file and the fault when the file is missing, unreadable, not a lexicon, or lacks one
-// of its tables.
+// (say why("lexicon")) when the file is missing, unreadable, damaged, in use, not a store, or lacks
+// one of the lexicon's tables.
 void openLexicon(ado::Connection& connection, ado::Recordset& recordset, const QString& folder);
 
 // The first step of every query: a recordset left open by the previous query is closed.

@@ -37,6 +37,7 @@ FrmLanguage::FrmLanguage()
                                        keyFont, forms::buttonFace());
         } else {
             key = forms::PictureButton(this, QStringLiteral("Command1"), keyPlace(i), picture, forms::buttonFace());
+            forms::fitPictureInFace(key); // some pictures are taller than their key
             // Key 85 carries a smaller font than the rest; with no caption it shows nothing either way.
             key->setFont(i == 85 ? forms::font(QStringLiteral("ML-TTKarthika"), 12, true) : keyFont);
         }

@@ -1,18 +1,18 @@
 #include "lookup/form1.h"
 
 #include "core/ansi.h"
+#include "core/codec.h"
+#include "core/lexicon.h"
+#include "core/mltt.h"
 #include "info/form3.h"
 #include "info/form4.h"
 #include "keypad/frmlanguage.h"
-#include "core/codec.h"
-#include "core/lexicon.h"
 #include "movie/movie.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +27,16 @@ void notice(const QString& text)
     forms::MsgBox(text, forms::MsgIcon::Information, Title);
 }
 
+// A Malayalam word as a notice shows it: in Unicode, or as its codes if some of them show nothing.
+QString readable(const QString& codes)
+{
+    try {
+        return mltt::toUnicode(codes);
+    } catch (const std::invalid_argument&) {
+        return codes;
+    }
+}
+
 } // namespace
 
 std::int32_t readEntryCode(const QString& text)
@@ -34,8 +44,11 @@ std::int32_t readEntryCode(const QString& text)
     const double value = forms::Val(text);
     if (!std::isfinite(value))
         return 0;
-    std::fesetround(FE_TONEAREST); // half to even
-    const double rounded = std::nearbyint(value);
+    // Half to even, worked out here: the floating-point rounding mode belongs to the whole process.
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2) != 0);
+    const double rounded = up ? below + 1 : below;
     if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max())
         return 0;
     return static_cast<std::int32_t>(rounded);
@@ -115,41 +128,27 @@ Form1::Form1()
                         Command1, ListView2, ListView1, Label2, Label1, ShockwaveFlash2});
 
     auto& text1 = forms::on(Text1);
-    text1.KeyPress = [this](int& k) { guarded([&] { Text1_KeyPress(k); }); };
-    text1.KeyDown = [this](int k, int s) { guarded([&] { Text1_KeyDown(k, s); }); };
-    text1.GotFocus = [this] { guarded([&] { Text1_GotFocus(); }); };
+    text1.KeyPress = [this](int& k) { Text1_KeyPress(k); };
+    text1.KeyDown = [this](int k, int s) { Text1_KeyDown(k, s); };
+    text1.GotFocus = [this] { Text1_GotFocus(); };
     text1.DblClick = [this] { Text1_DblClick(); };
     auto& list2 = forms::on(ListView2);
-    list2.KeyDown = [this](int k, int s) { guarded([&] { ListView2_KeyDown(k, s); }); };
-    list2.DblClick = [this] { guarded([&] { ListView2_DblClick(); }); };
+    list2.KeyDown = [this](int k, int s) { ListView2_KeyDown(k, s); };
+    list2.DblClick = [this] { ListView2_DblClick(); };
     auto& text2 = forms::on(Text2);
-    text2.KeyDown = [this](int k, int s) { guarded([&] { Text2_KeyDown(k, s); }); };
-    text2.Change = [this] { guarded([&] { Text2_Change(); }); };
-    text2.DblClick = [this] { guarded([&] { Text2_DblClick(); }); };
-    text2.GotFocus = [this] { guarded([&] { Text2_GotFocus(); }); };
+    text2.KeyDown = [this](int k, int s) { Text2_KeyDown(k, s); };
+    text2.Change = [this] { Text2_Change(); };
+    text2.DblClick = [this] { Text2_DblClick(); };
+    text2.GotFocus = [this] { Text2_GotFocus(); };
     auto& list1 = forms::on(ListView1);
-    list1.KeyDown = [this](int k, int s) { guarded([&] { ListView1_KeyDown(k, s); }); };
-    list1.DblClick = [this] { guarded([&] { ListView1_DblClick(); }); };
-    list1.LostFocus = [this] { guarded([&] { ListView1_LostFocus(); }); };
-    forms::on(Command1).Click = [this] { guarded([&] { Command1_Click(); }); };
-    forms::on(Command2).Click = [this] { guarded([&] { Command2_Click(); }); };
-    forms::on(Command3).Click = [this] { guarded([&] { Command3_Click(); }); };
-    forms::on(Command5).Click = [this] { guarded([&] { Command5_Click(); }); };
-    forms::on(Command6).Click = [this] { guarded([&] { Command6_Click(); }); };
-}
-
-template <class F>
-void Form1::guarded(F&& reaction)
-{
-    try {
-        reaction();
-    } catch (const ado::Error& e) {
-        forms::setMousePointer(0);
-        notice(QStringLiteral("The lexicon could not answer: %1").arg(QString::fromStdString(e.what())));
-    } catch (const std::exception& e) {
-        forms::setMousePointer(0);
-        notice(QStringLiteral("Something went wrong: %1").arg(QString::fromStdString(e.what())));
-    }
+    list1.KeyDown = [this](int k, int s) { ListView1_KeyDown(k, s); };
+    list1.DblClick = [this] { ListView1_DblClick(); };
+    list1.LostFocus = [this] { ListView1_LostFocus(); };
+    forms::on(Command1).Click = [this] { Command1_Click(); };
+    forms::on(Command2).Click = [this] { Command2_Click(); };
+    forms::on(Command3).Click = [this] { Command3_Click(); };
+    forms::on(Command5).Click = [this] { Command5_Click(); };
+    forms::on(Command6).Click = [this] { Command6_Click(); };
 }
 
 QString Form1::EncodeWord(const QString& text, const QString& mode)
@@ -169,7 +168,7 @@ void Form1::Form_Load()
         lexicon::openLexicon(LexiconConnection, LexiconRecordset, forms::appPath());
     } catch (const ado::Error& e) {
         // The window still opens; every search then says the lexicon is not available.
-        lexiconFault = QString::fromStdString(e.what());
+        lexiconFault = e.why(QStringLiteral("lexicon"));
         LexiconRecordset.setActiveConnection(&LexiconConnection);
         notice(QStringLiteral("The lexicon cannot be opened.\n\n%1").arg(lexiconFault));
     }
@@ -201,31 +200,73 @@ void Form1::EnglishSearch()
     if (!lexiconAvailable())
         return;
     const QString word = forms::trimBlanks(Text1->text());
+    bool searchable = lexicon::controlCharacterAt(word) < 0;
     QString pattern;
     try {
-        pattern = EncodeWord(word, QStringLiteral("E"));
+        if (searchable)
+            pattern = EncodeWord(word, QStringLiteral("E"));
     } catch (const std::invalid_argument&) {
+        searchable = false;
+    }
+    if (!searchable) {
         notice(QStringLiteral("\"%1\" cannot be searched: it holds a character that no English headword has.")
                    .arg(word));
         return;
     }
-    lexicon::runQuery(LexiconRecordset, lexicon::sql::EnglishPrefix, pattern + QLatin1Char('%'));
-    auto items = ListView2->ListItems();
-    items.Clear();
-    while (!LexiconRecordset.Eof()) {
-        items.Add(LexiconRecordset.Fields(QStringLiteral("Code")).text());
-        const QString headword = DecodeWord(LexiconRecordset.Fields(QStringLiteral("Eng2")).text(), QStringLiteral("E"));
-        items(items.Count()).ListSubItems().Add(headword);
-        LexiconRecordset.MoveNext();
+    Rows found;
+    try {
+        lexicon::runQuery(LexiconRecordset, lexicon::sql::EnglishPrefix, pattern + QLatin1Char('%'));
+        found = readHeadwords();
+    } catch (const std::exception& e) {
+        damagedEntry(QStringLiteral("the headwords that begin with \"%1\"").arg(word), e, Text1);
+        return;
     }
+    fill(ListView2, found);
     if (LexiconRecordset.RecordCount() <= 0) {
         notice(NotFound);
         forms::setFocus(Text1);
     } else {
         forms::setVisible(ListView2, true);
-        items(1).setSelected(true);
+        ListView2->ListItems()(1).setSelected(true);
         forms::setFocus(ListView2);
     }
+}
+
+Form1::Rows Form1::readHeadwords()
+{
+    Rows rows;
+    for (; !LexiconRecordset.Eof(); LexiconRecordset.MoveNext())
+        rows.append({LexiconRecordset.Fields(QStringLiteral("Code")).text(),
+                     DecodeWord(LexiconRecordset.Fields(QStringLiteral("Eng2")).text(), QStringLiteral("E"))});
+    return rows;
+}
+
+Form1::Rows Form1::readMalayalam(const QString& field, bool passNull)
+{
+    Rows rows;
+    for (; !LexiconRecordset.Eof(); LexiconRecordset.MoveNext()) {
+        const ado::Field word = LexiconRecordset.Fields(field);
+        if (passNull && word.isNull())
+            continue;
+        rows.append(
+            {DecodeWord(word.text(), QStringLiteral("M")), LexiconRecordset.Fields(QStringLiteral("CODE")).text()});
+    }
+    return rows;
+}
+
+void Form1::fill(listview::ListView* list, const Rows& rows)
+{
+    auto items = list->ListItems();
+    items.Clear();
+    for (const auto& [text, subItem] : rows)
+        items.Add(text).ListSubItems().Add(subItem);
+}
+
+void Form1::damagedEntry(const QString& what, const std::exception& e, QWidget* focus)
+{
+    notice(QStringLiteral("The lexicon holds a damaged entry, so %1 cannot be listed.\n%2")
+               .arg(what, QString::fromStdString(e.what())));
+    forms::setFocus(focus);
 }
 
 void Form1::Text1_KeyDown(int KeyCode, int)
@@ -270,23 +311,8 @@ void Form1::Command1_Click()
 
 void Form1::ListMeanings()
 {
-    if (Text1->text().isEmpty() || SelectedCode <= 0)
-        return;
-    lexicon::runQuery(LexiconRecordset, lexicon::sql::Meanings, SelectedCode);
-    auto items = ListView1->ListItems();
-    items.Clear();
-    if (LexiconRecordset.RecordCount() <= 0) {
-        notice(QStringLiteral("No Meaning Found for this word !"));
-        forms::setFocus(Text1);
-        return;
-    }
-    while (!LexiconRecordset.Eof()) {
-        items.Add(DecodeWord(LexiconRecordset.Fields(QStringLiteral("MAL2")).text(), QStringLiteral("M")));
-        items(items.Count()).ListSubItems().Add(LexiconRecordset.Fields(QStringLiteral("CODE")).text());
-        LexiconRecordset.MoveNext();
-    }
-    forms::setVisible(ListView1, true);
-    forms::setFocus(ListView1);
+    listForSelectedCode(lexicon::sql::Meanings, QStringLiteral("MAL2"), false, QStringLiteral("the meanings of \"%1\""),
+                        QStringLiteral("No Meaning Found for this word !"));
 }
 
 void Form1::Command2_Click()
@@ -296,25 +322,29 @@ void Form1::Command2_Click()
 
 void Form1::ListPronunciation()
 {
+    listForSelectedCode(lexicon::sql::Pronunciation, QStringLiteral("PRONUN2"), true,
+                        QStringLiteral("the pronunciation of \"%1\""),
+                        QStringLiteral("No Pronunciation Found for this word !"));
+}
+
+void Form1::listForSelectedCode(const QString& statement, const QString& field, bool passNull, const QString& what,
+                                const QString& notFound)
+{
     if (Text1->text().isEmpty() || SelectedCode <= 0)
         return;
-    lexicon::runQuery(LexiconRecordset, lexicon::sql::Pronunciation, SelectedCode);
-    auto items = ListView1->ListItems();
-    items.Clear();
-    if (LexiconRecordset.RecordCount() <= 0) {
-        notice(QStringLiteral("No Pronunciation Found for this word !"));
-        forms::setFocus(Text1);
+    Rows words;
+    try {
+        lexicon::runQuery(LexiconRecordset, statement, SelectedCode);
+        words = readMalayalam(field, passNull);
+    } catch (const std::exception& e) {
+        damagedEntry(what.arg(Text1->text()), e, Text1);
         return;
     }
-    while (!LexiconRecordset.Eof()) {
-        const ado::Field spoken = LexiconRecordset.Fields(QStringLiteral("PRONUN2"));
-        if (!spoken.isNull()) {
-            items.Add(DecodeWord(spoken.text(), QStringLiteral("M")));
-            items(items.Count()).ListSubItems().Add(LexiconRecordset.Fields(QStringLiteral("CODE")).text());
-        }
-        LexiconRecordset.MoveNext();
-    }
-    if (items.Count() > 0) {
+    fill(ListView1, words);
+    if (LexiconRecordset.RecordCount() <= 0) {
+        notice(notFound);
+        forms::setFocus(Text1);
+    } else if (!words.isEmpty()) { // a pronunciation whose every row is Null shows nothing
         forms::setVisible(ListView1, true);
         forms::setFocus(ListView1);
     }
@@ -421,31 +451,31 @@ void Form1::ReverseLookup()
     if (!lexiconAvailable())
         return;
     lexicon::closeIfOpen(LexiconRecordset);
+    const QString word = chosen->Text();
     QString stored;
     try {
-        stored = EncodeWord(chosen->Text(), QStringLiteral("M"));
+        stored = EncodeWord(word, QStringLiteral("M"));
     } catch (const std::invalid_argument&) {
         notice(QStringLiteral("This word cannot be looked up: it holds a character that no meaning has."));
         return;
     }
-    LexiconRecordset.Open(lexicon::sql::ReverseLookup, {stored}, ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
+    Rows found;
+    try {
+        LexiconRecordset.Open(lexicon::sql::ReverseLookup, {stored}, ado::adOpenStatic, ado::adLockOptimistic,
+                              ado::adCmdText);
+        found = readHeadwords();
+    } catch (const std::exception& e) {
+        // The user stays in the list, with the word they chose.
+        damagedEntry(QStringLiteral("the English headwords for \"%1\"").arg(readable(word)), e, ListView1);
+        return;
+    }
     if (LexiconRecordset.RecordCount() <= 0) {
         forms::setMousePointer(0);
         notice(NotFound);
         forms::setFocus(Text1);
         return;
     }
-    // Read every row before touching the list, so a failure leaves it as it was.
-    QList<QPair<QString, QString>> found;
-    while (!LexiconRecordset.Eof()) {
-        found.append({LexiconRecordset.Fields(QStringLiteral("Code")).text(),
-                      DecodeWord(LexiconRecordset.Fields(QStringLiteral("Eng2")).text(), QStringLiteral("E"))});
-        LexiconRecordset.MoveNext();
-    }
-    auto items = ListView2->ListItems();
-    items.Clear();
-    for (const auto& [code, headword] : found)
-        items.Add(code).ListSubItems().Add(headword);
+    fill(ListView2, found);
     forms::setVisible(ListView2, true);
     forms::setFocus(ListView2);
 }

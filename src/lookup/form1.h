@@ -5,7 +5,11 @@
 #include "forms/forms.h"
 #include "listview/listview.h"
 
+#include <QList>
+#include <QPair>
+
 #include <cstdint>
+#include <exception>
 
 class QLabel;
 class QLineEdit;
@@ -86,11 +90,25 @@ private:
     void EnglishSearch();
     void MalayalamSearch();
     void ReverseLookup();
+
+    // Result rows as a list holds them: each item's text and its sub-item.
+    using Rows = QList<QPair<QString, QString>>;
+    // Every row of the open result, read and decoded before any list is touched, so that a row
+    // that cannot be read leaves the lists as they were. Headwords: Code and the decoded Eng2.
+    Rows readHeadwords();
+    // Malayalam words: `field` decoded, and CODE; with `passNull` a Null `field` passes the row over.
+    Rows readMalayalam(const QString& field, bool passNull);
+    static void fill(listview::ListView* list, const Rows& rows);
+    // The meanings or the pronunciation of SelectedCode in ListView1, by `statement`, listing `field`
+    // (passing over a Null one with `passNull`); `what` names them in a notice, with the headword
+    // for %1, and `notFound` is the notice when no row came back.
+    void listForSelectedCode(const QString& statement, const QString& field, bool passNull, const QString& what,
+                             const QString& notFound);
+    // Tells the user that `what` cannot be listed, with the reason on a line of its own, and gives
+    // `focus` the focus.
+    void damagedEntry(const QString& what, const std::exception& e, QWidget* focus);
     // Says so when the lexicon could not be opened at start; then no search runs.
     bool lexiconAvailable();
-    // Runs a reaction; a failure it does not handle itself becomes a notice, never an end.
-    template <class F>
-    void guarded(F&& reaction);
 };
 
 // Reads a list item's text as a number the way the headword choice does: blanks, tabs and line

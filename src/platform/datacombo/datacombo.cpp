@@ -119,7 +119,7 @@ void DataCombo::mousePressEvent(QMouseEvent* e)
 void DataCombo::raiseClick(int area)
 {
     if (Click)
-        Click(area);
+        forms::react([&] { Click(area); });
 }
 
 } // namespace datacombo

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -135,12 +137,12 @@ public:
         if (auto* box = qobject_cast<QLineEdit*>(w))
             connect(box, &QLineEdit::textChanged, this, [this] {
                 if (events.Change)
-                    events.Change();
+                    react(events.Change);
             });
         if (auto* button = qobject_cast<QAbstractButton*>(w))
             connect(button, &QAbstractButton::clicked, this, [this] {
                 if (events.Click)
-                    events.Click();
+                    react(events.Click);
             });
     }
 
@@ -160,7 +162,7 @@ protected:
                 QPointer<QWidget> guard(control);
                 static_cast<QObject*>(control)->event(e);
                 if (guard)
-                    events.DblClick();
+                    react(events.DblClick);
                 return true;
             }
             return false;
@@ -171,7 +173,7 @@ protected:
                 QPointer<QWidget> guard(control);
                 static_cast<QObject*>(control)->event(e);
                 if (guard)
-                    events.GotFocus();
+                    react(events.GotFocus);
                 return true;
             }
             return false;
@@ -186,7 +188,7 @@ protected:
                 QPointer<QWidget> guard(control);
                 static_cast<QObject*>(control)->event(e);
                 if (guard)
-                    events.LostFocus();
+                    react(events.LostFocus);
                 return true;
             }
             return false;
@@ -202,14 +204,14 @@ private:
             return false;
         QPointer<QWidget> guard(control);
         if (events.KeyDown) {
-            events.KeyDown(keyCode(e), shiftState(e->modifiers()));
+            react([&] { events.KeyDown(keyCode(e), shiftState(e->modifiers())); });
             if (!guard)
                 return true;
         }
         const int typed = keyAscii(e);
         if (typed != 0 && events.KeyPress) {
             int replaced = typed;
-            events.KeyPress(replaced);
+            react([&] { events.KeyPress(replaced); });
             if (!guard)
                 return true;
             if (replaced == 0) // the reaction cancelled the key
@@ -274,7 +276,22 @@ Events& on(QWidget* control)
 void raiseDblClick(QWidget* control)
 {
     if (auto& e = on(control); e.DblClick)
-        e.DblClick();
+        react(e.DblClick);
+}
+
+void react(const std::function<void()>& reaction)
+{
+    const auto failed = [](const QString& detail) {
+        setMousePointer(0);
+        MsgBox(QStringLiteral("This step could not be finished.\n%1").arg(detail).trimmed(), MsgIcon::Information);
+    };
+    try {
+        reaction();
+    } catch (const std::exception& e) {
+        failed(QString::fromStdString(e.what()));
+    } catch (...) {
+        failed(QString());
+    }
 }
 
 // ---- controls ---------------------------------------------------------------------------------
@@ -349,6 +366,28 @@ QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, cons
     b->setIcon(QIcon(pix));
     b->setIconSize(pix.size());
     return b;
+}
+
+void fitPictureInFace(QPushButton* button)
+{
+    const QPixmap picture = button->icon().pixmap(button->iconSize());
+    if (picture.isNull())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    const QSize face = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).size();
+    QSize size = picture.size();
+    if (size.width() > face.width() || size.height() > face.height())
+        size.scale(face, Qt::KeepAspectRatio);
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        QPixmap scaled = picture.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        icon.addPixmap(scaled);
+    }
+    button->setIcon(icon);
+    button->setIconSize(size);
 }
 
 QLabel* Image(QWidget* container, const QString& name, Rect r, const QString& picture, bool stretch)
@@ -553,7 +592,7 @@ void Form::Unload()
         return;
     unloading = true;
     forget(this);
-    Form_Unload();
+    react([this] { Form_Unload(); });
     hide();
     deleteLater();
 }
@@ -698,11 +737,6 @@ int mousePointer()
 }
 
 namespace {
-QList<ShownMessage>& shown()
-{
-    static QList<ShownMessage> list;
-    return list;
-}
 std::function<void(QMessageBox*)>& answerer()
 {
     static std::function<void(QMessageBox*)> a;
@@ -713,7 +747,6 @@ std::function<void(QMessageBox*)>& answerer()
 void MsgBox(const QString& prompt, MsgIcon icon, const QString& title)
 {
     const QString shownTitle = title.isEmpty() ? appTitle() : title;
-    shown().append({prompt, shownTitle, icon});
     QMessageBox box(icon == MsgIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon, shownTitle,
                     prompt, QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
@@ -726,16 +759,6 @@ void MsgBox(const QString& prompt, MsgIcon icon, const QString& title)
     // The window the box came over is active again once it closes, as under a window manager.
     if (previous && previous->isVisible())
         activate(previous);
-}
-
-const QList<ShownMessage>& shownMessages()
-{
-    return shown();
-}
-
-void clearShownMessages()
-{
-    shown().clear();
 }
 
 void setMessageBoxAnswerer(std::function<void(QMessageBox*)> a)

@@ -64,6 +64,9 @@ struct Events {
 Events& on(QWidget* control);
 // Runs the double-click reaction, as a control of our own (a list) raises it.
 void raiseDblClick(QWidget* control);
+// Runs a reaction. Every reaction passes through here: a failure that it does not handle itself
+// resets the mouse pointer and becomes a notice, and the program goes on.
+void react(const std::function<void()>& reaction);
 
 // ---- controls ---------------------------------------------------------------------------------
 QWidget* Frame(QWidget* container, const QString& name, Rect r, const QColor& back);
@@ -77,6 +80,9 @@ QPushButton* CommandButton(QWidget* container, const QString& name, Rect r, cons
 // A button that shows only its picture; `maskColor`, when valid, is drawn transparent.
 QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, const QString& picture,
                            const QColor& face, const QColor& maskColor = QColor());
+// Draws the picture of a PictureButton inside the button's face, clear of its border: scaled down
+// smoothly where it does not fit, and drawn from pixels of its own at twice the scale.
+void fitPictureInFace(QPushButton* button);
 // A picture, stretched over the control when `stretch`; with no picture it draws nothing.
 QLabel* Image(QWidget* container, const QString& name, Rect r, const QString& picture, bool stretch);
 // A filled rectangle.
@@ -175,7 +181,7 @@ T* Show()
     }
     T* f = new T;
     detail::adopt(typeid(T), f);
-    f->Form_Load();
+    react([f] { f->Form_Load(); });
     if (!f->isUnloading())
         detail::showNew(f);
     return f;
@@ -204,14 +210,8 @@ int mousePointer();
 enum class MsgIcon { None, Information };
 // Shows a modal box with an OK button; an empty title shows the application's title.
 void MsgBox(const QString& prompt, MsgIcon icon = MsgIcon::None, const QString& title = {});
-struct ShownMessage {
-    QString prompt;
-    QString title;
-    MsgIcon icon;
-};
-const QList<ShownMessage>& shownMessages();
-void clearShownMessages();
-// While set, called with each box as soon as it is open; it must close the box.
+// While set (by a test), called with each box as soon as it is open; it must close the box. The
+// run time keeps no record of the boxes: the answerer does, if it wants one.
 void setMessageBoxAnswerer(std::function<void(QMessageBox*)> answerer);
 
 } // namespace forms
