@@ -24,8 +24,7 @@ QString asGiven(const QString& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    // Half the runs replace an older OUTPUT, half make a new one.
-    const auto run = fuzzcheck::runBuilder(vocara_mkcatalogue_main, input, size % 2 == 1, Password.toUtf8() + '\n');
+    const auto run = fuzzcheck::runBuilder(vocara_mkcatalogue_main, input, Password.toUtf8() + '\n');
     if (run.exitCode != 0)
         return 0;
 

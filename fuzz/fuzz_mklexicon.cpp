@@ -100,8 +100,7 @@ void checkStore(const QByteArray& input, const QString& store)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    // Half the runs replace an older OUTPUT, half make a new one.
-    const auto run = fuzzcheck::runBuilder(vocara_mklexicon_main, input, size % 2 == 1);
+    const auto run = fuzzcheck::runBuilder(vocara_mklexicon_main, input);
     if (run.exitCode == 0)
         checkStore(input, run.output);
     return 0;

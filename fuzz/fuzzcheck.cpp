@@ -19,6 +19,9 @@ namespace {
 // Taken before libFuzzer starts, so it outlives -close_fd_mask=2.
 FILE* const report = fdopen(dup(2), "w");
 
+// What OUTPUT is before a run.
+enum class Output { New, Older, Input };
+
 const QByteArray OldOutput = QByteArrayLiteral("an older store, which a failed run must leave as it is\n");
 
 QByteArray readFile(const QString& path)
@@ -66,23 +69,26 @@ QString quoted(const QString& text)
     return out + QLatin1Char('"');
 }
 
-BuilderRun runBuilder(int (*builder)(int, char**), const QByteArray& input, bool outputExists,
-                      const QByteArray& standardInput)
+BuilderRun runBuilder(int (*builder)(int, char**), const QByteArray& input, const QByteArray& standardInput)
 {
     static QTemporaryDir folder;
     static QTemporaryDir elsewhere; // standard input, which must not count as a file left behind
     if (!folder.isValid() || !elsewhere.isValid())
         fail(QStringLiteral("cannot make a temporary folder"));
     QDir dir(folder.path());
-    const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : before)
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         dir.remove(name);
 
+    const auto kind = Output(input.size() % 3);
     const QString inputPath = dir.filePath(QStringLiteral("rows.txt"));
     const QString outputPath = dir.filePath(QStringLiteral("store.dll"));
     writeFile(inputPath, input);
-    if (outputExists)
+    if (kind == Output::Older)
         writeFile(outputPath, OldOutput);
+    if (kind == Output::Input
+        && ::link(QFile::encodeName(inputPath).constData(), QFile::encodeName(outputPath).constData()))
+        fail(QStringLiteral("cannot link %1").arg(outputPath));
+    const QByteArray before = readFile(outputPath);
     const QString stdinPath = elsewhere.filePath(QStringLiteral("stdin"));
     writeFile(stdinPath, standardInput);
     if (!std::freopen(QFile::encodeName(stdinPath).constData(), "r", stdin))
@@ -99,13 +105,13 @@ BuilderRun runBuilder(int (*builder)(int, char**), const QByteArray& input, bool
     for (const QString& left : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         FUZZ_REQUIRE(dir.filePath(left) == inputPath || dir.filePath(left) == outputPath,
                      QStringLiteral("the builder left %1 behind (exit code %2)").arg(left).arg(exitCode));
-    if (exitCode == 1) {
-        FUZZ_REQUIRE(QFile::exists(outputPath) == outputExists, QStringLiteral("a failed run made or removed OUTPUT"));
-        FUZZ_REQUIRE(!outputExists || readFile(outputPath) == OldOutput, QStringLiteral("a failed run changed OUTPUT"));
-    } else {
+    FUZZ_REQUIRE(kind != Output::Input || exitCode == 1, QStringLiteral("the builder wrote over its own input"));
+    if (exitCode == 1)
+        FUZZ_REQUIRE(QFile::exists(outputPath) == (kind != Output::New) && readFile(outputPath) == before,
+                     QStringLiteral("a failed run made, changed or removed OUTPUT"));
+    else
         FUZZ_REQUIRE(QFile::exists(outputPath) && readFile(outputPath) != OldOutput,
                      QStringLiteral("the builder exited 0 without writing OUTPUT"));
-    }
     return {exitCode, outputPath};
 }
 

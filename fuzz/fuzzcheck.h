@@ -24,12 +24,12 @@ struct BuilderRun {
     QString output; // the path of OUTPUT
 };
 
-// Writes `input` to a new INPUT file in a private folder, leaves an older OUTPUT there when
-// `outputExists`, and calls `builder` as the command line "builder INPUT OUTPUT" would, standard
-// input read from `standardInput`. Checks what every run must give: exit code 0 or 1, nothing but
+// Writes `input` to a new INPUT file in a private folder and calls `builder` as the command line
+// "builder INPUT OUTPUT" would, standard input read from `standardInput`. By the input's length,
+// OUTPUT is a new file, an older file, or another name (a hard link) of INPUT itself. Checks what
+// every run must give: exit code 0 or 1 (1 when OUTPUT is INPUT), INPUT untouched, nothing but
 // INPUT and OUTPUT left in the folder, and OUTPUT as it was after a failure.
-BuilderRun runBuilder(int (*builder)(int, char**), const QByteArray& input, bool outputExists,
-                      const QByteArray& standardInput = {});
+BuilderRun runBuilder(int (*builder)(int, char**), const QByteArray& input, const QByteArray& standardInput = {});
 
 // The rows of a two-column store table, each as "CODE TEXT" (Null for either shown as "Null", a text
 // through `shown`), sorted: the program's own reader opens the store read-only.
