@@ -103,6 +103,25 @@ private slots:
         QVERIFY(main->LexiconRecordset.Eof());
     }
 
+    void headwordsListInAlphabeticalOrder_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("headwords");
+        QTest::newRow("S") << "s"
+                           << QStringList({"SAD", "SAILOR'S", "SAILORS", "SEA", "SEA LION", "SEA-GREEN", "SEASHORE",
+                                           "SIX", "SIZE", "SIZZLE", "SQUARE", "SQUID", "STAR"});
+        QTest::newRow("ending in Q") << "sq" << QStringList({"SQUARE", "SQUID"});
+        QTest::newRow("ending in Z") << "siz" << QStringList({"SIZE", "SIZZLE"});
+        QTest::newRow("Z after Y") << "la" << QStringList({"LARGE", "LAYER", "LAZY"});
+    }
+    void headwordsListInAlphabeticalOrder()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, headwords);
+        search(prefix);
+        QCOMPARE(testsupport::column(main->ListView2, 1), headwords);
+    }
+
     void noResultWithTheListHiddenOrVisible_data()
     {
         QTest::addColumn<bool>("listShownBefore");
@@ -141,6 +160,30 @@ private slots:
         QTest::keyClick(main->Text1, Qt::Key_Return);
         QCOMPARE(main->Text1->text(), QString("cat"));
         QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
+    }
+
+    void committedTextIsUpperCasedPastedTextIsNot_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an input method's commit, upper-cased as typed keys are")
+            << int(testsupport::Arrival::Commit) << "CAR";
+        QTest::newRow("a paste keeps its case") << int(testsupport::Arrival::Paste) << "car";
+        QTest::newRow("a drop keeps its case") << int(testsupport::Arrival::Drop) << "car";
+    }
+    void committedTextIsUpperCasedPastedTextIsNot()
+    {
+        QFETCH(int, how);
+        QFETCH(QString, shown);
+        forms::setFocus(main->Text1);
+        testsupport::enterText(main->Text1, testsupport::Arrival(how), "car");
+        QCOMPARE(main->Text1->text(), shown);
+        QCOMPARE(main->Text1->cursorPosition(), 3);
+        QTest::keyClick(main->Text1, Qt::Key_Return);
+        if (shown == "CAR")
+            QCOMPARE(testsupport::column(main->ListView2, 1), QStringList({"CAR", "CARD", "CART"}));
+        else
+            QCOMPARE(testsupport::takeMessages(), QStringList({"Searched word or pattern not found !"}));
     }
 
     void aCharacterTheCodecCannotEncode()

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,6 +48,24 @@ public:
         box = forms::TextBox(this, QStringLiteral("Box"), {0, 0, 1500, 315}, QFont(), {}, {});
     }
     QLineEdit* box;
+};
+
+using testsupport::Arrival;
+using testsupport::codes;
+using testsupport::hex;
+
+// The preedit text of each input-method event that reaches a box, after the forms layer.
+class PreeditSpy : public QObject {
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::InputMethod)
+            shown << static_cast<QInputMethodEvent*>(e)->preeditString();
+        return false;
+    }
 };
 
 } // namespace
@@ -162,6 +182,133 @@ private slots:
         QCOMPARE(probe->a->text(), QString(ansi::chr(0xAD)) + "x");
         QCOMPARE(log, QStringList({"down 81 0", "press 113", "down 88 0", "press 120", "down 13 1", "press 13",
                                    "down 27 6", "press 27"}));
+    }
+
+    void committedTextPassesTheKeyPressReaction()
+    {
+        QStringList log;
+        forms::on(probe->a).KeyPress = [&](int& ascii) {
+            log << QString("%1 after \"%2\"").arg(ansi::chr(ascii)).arg(probe->a->text());
+            ascii = ascii == 'x' ? 0 : ansi::upperCase(ascii);
+        };
+        forms::setFocus(probe->a);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("éxa"));
+        QApplication::sendEvent(probe->a, &commit);
+        // One character at a time, each in the box before the next one's reaction; x cancelled.
+        QCOMPARE(probe->a->text(), QString::fromUtf8("ÉA"));
+        QCOMPARE(log, QStringList({QString::fromUtf8("é after \"\""), QString::fromUtf8("x after \"É\""),
+                                   QString::fromUtf8("a after \"É\"")}));
+        QCOMPARE(probe->a->cursorPosition(), 2);
+        // A character with no one-byte code has no key press and passes as it is.
+        log.clear();
+        QInputMethodEvent other;
+        other.setCommitString(QStringLiteral("\u0D15"));
+        QApplication::sendEvent(probe->a, &other);
+        QCOMPARE(probe->a->text(), QString::fromUtf8("ÉA\u0D15"));
+        QVERIFY(log.isEmpty());
+    }
+
+    void malayalamBoxTakesUnicodeAsCodes_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QString>("before"); // codes in the box already
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("changes");
+        for (const auto& w : testsupport::arrivals) {
+            const int how = int(w.how);
+            QTest::addRow("%s: the e sign goes before its consonant", w.name)
+                << how << QString() << QStringList({"ക", "െ"}) << codes({0x73, 0x49}) << 2;
+            QTest::addRow("%s: a conjunct formed with the codes before the caret", w.name)
+                << how << codes({0x41, 0x5C, 0x76}) << QStringList({"ന"}) << codes({0x41, 0xB6}) << 1;
+            QTest::addRow("%s: a word at once", w.name)
+                << how << QString() << QStringList({"പ്രേമം"}) << codes({0x74, 0x7B, 0x5D, 0x61, 0x77}) << 1;
+            QTest::addRow("%s: mixed text converts its Malayalam", w.name)
+                << how << QString() << QStringList({"A1 കൈ"}) << codes({0x41, 0x31, 0x20, 0x73, 0x73, 0x49}) << 1;
+            QTest::addRow("%s: text that is not Malayalam stays", w.name)
+                << how << QString() << QStringList({"க"}) << QString("க") << 1;
+        }
+        // Keys and commits only: a paste or a drop reaches the box before it is converted, and so is a
+        // change even where no code changes.
+        for (const auto& w : {testsupport::arrivals[0], testsupport::arrivals[1]})
+            QTest::addRow("%s: a ZWNJ changes nothing, and keeps the virama visible", w.name)
+                << int(w.how) << QString() << QStringList({"ന", "്", "\u200C", "ന"}) << codes({0x5C, 0x76, 0x5C}) << 3;
+    }
+    void malayalamBoxTakesUnicodeAsCodes()
+    {
+        QFETCH(int, how);
+        QFETCH(QString, before);
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, after);
+        QFETCH(int, changes);
+        QLineEdit* box = probe->a;
+        box->setFont(forms::font("ML-TTKarthika", 12));
+        forms::setMalayalamInput(box);
+        box->setText(before);
+        int changed = 0;
+        forms::on(box).Change = [&] { ++changed; };
+        forms::setFocus(box);
+        box->end(false);
+        for (const QString& piece : pieces)
+            testsupport::enterText(box, Arrival(how), piece);
+        QCOMPARE(hex(box->text()), hex(after));
+        QCOMPARE(box->cursorPosition(), int(after.size()));
+        QCOMPARE(changed, changes);
+        // Drawn with the Malayalam font's own glyphs: nothing of it missing from the font.
+        if (ansi::toBytes(after))
+            for (QChar c : box->text())
+                QVERIFY2(QFontMetrics(box->font()).inFontUcs4(c.unicode()), qPrintable(hex(QString(c))));
+    }
+
+    void malayalamBoxEditsWhatItShows()
+    {
+        QLineEdit* box = probe->a;
+        forms::setMalayalamInput(box);
+        forms::setFocus(box);
+        box->setText(codes({0x49, 0x20, 0x49})); // ക ക
+        // Typed after the first word: the sign goes before its consonant, the caret after what was typed.
+        box->setCursorPosition(1);
+        testsupport::enterText(box, Arrival::Key, "െ");
+        QCOMPARE(hex(box->text()), hex(codes({0x73, 0x49, 0x20, 0x49})));
+        QCOMPARE(box->cursorPosition(), 2);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(hex(box->text()), hex(codes({0x73, 0x20, 0x49})));
+        // Typed over a selection: it replaces it.
+        box->setSelection(2, 1);
+        testsupport::enterText(box, Arrival::Commit, "മ");
+        QCOMPARE(hex(box->text()), hex(codes({0x73, 0x20, 0x61})));
+        // Pasted in the middle: the caret after what was pasted.
+        box->setCursorPosition(1);
+        testsupport::enterText(box, Arrival::Paste, "ക");
+        QCOMPARE(hex(box->text()), hex(codes({0x73, 0x49, 0x20, 0x61})));
+        QCOMPARE(box->cursorPosition(), 2);
+        // Written by the program.
+        box->setText(QStringLiteral("വീട്"));
+        QCOMPARE(hex(box->text()), hex(codes({0x68, 0x6F, 0x53, 0x76})));
+    }
+
+    void malayalamBoxShowsACompositionAsCodes()
+    {
+        QLineEdit* box = probe->a;
+        PreeditSpy spy;
+        box->installEventFilter(&spy); // before the forms layer's own filter, so it sees what the box gets
+        forms::setMalayalamInput(box);
+        int changed = 0;
+        forms::on(box).Change = [&] { ++changed; };
+        forms::setFocus(box);
+        const QList<QInputMethodEvent::Attribute> underlined{
+            {QInputMethodEvent::TextFormat, 0, 2, QTextCharFormat()}, {QInputMethodEvent::Cursor, 2, 1, QVariant()}};
+        for (const char* composing : {"ക", "കെ"}) {
+            QInputMethodEvent e(QString::fromUtf8(composing), underlined);
+            QApplication::sendEvent(box, &e);
+        }
+        QInputMethodEvent done(QString(), {});
+        done.setCommitString(QStringLiteral("കെ"));
+        QApplication::sendEvent(box, &done);
+        QCOMPARE(spy.shown, QStringList({codes({0x49}), codes({0x73, 0x49}), QString()}));
+        QCOMPARE(hex(box->text()), hex(codes({0x73, 0x49})));
+        QCOMPARE(changed, 1);
     }
 
     void gotFocusFromUserAndProgramButNotFromReactivation()

@@ -44,7 +44,9 @@ const char* const fixture = "E\t1\tHOUSE\nM\t1\tവീട്\nP\t1\tഹൗസ്
                             "E\t4\tTABLE\nM\t4\tമേശ\n"
                             "E\t5\tCAME\nM\t5\tവന്നു\n"
                             "E\t6\tEYE\nM\t6\tകണ്ണ്\n"
-                            "E\t7\tMALE\nM\t7\tആൺ\n";
+                            "E\t7\tMALE\nM\t7\tആൺ\n"
+                            "E\t8\tMY\nM\t8\tഎന്\u200D്റെ\n" // older spellings: ന്റ and ൻ with a ZWJ
+                            "E\t9\tHE\nM\t9\tഅവന്\u200D\n";
 
 // Dark pixels of an image: the ink of black text.
 int ink(const QImage& image)
@@ -490,6 +492,34 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
+    void unicodeMalayalamInTheBox_data()
+    {
+        QTest::addColumn<int>("how");
+        for (const auto& w : testsupport::arrivals)
+            QTest::newRow(w.name) << int(w.how);
+    }
+    void unicodeMalayalamInTheBox()
+    {
+        // കട്ടിൽ: ക from its key, ട്ടി and ൽ from the keyboard, ൽ taken back and added from its key.
+        QFETCH(int, how);
+        FrmLanguage* k = openKeypad();
+        press(k, {8});
+        for (const char* piece : {"ട", "്", "ട", "ി", "ൽ"})
+            testsupport::enterText(box(k), testsupport::Arrival(how), QString::fromUtf8(piece));
+        QCOMPARE(box(k)->text(), codes({0x49, 0xAB, 0x6E, 0xC2}));
+        QCOMPARE(box(k)->cursorPosition(), 4);
+        for (QChar c : box(k)->text())
+            QVERIFY(QFontMetrics(box(k)->font()).inFontUcs4(c.unicode()));
+        QTest::keyClick(box(k), Qt::Key_Backspace);
+        press(k, {62});
+        QCOMPARE(box(k)->text(), testsupport::ml(QString::fromUtf8("കട്ടിൽ")));
+        QTest::mouseClick(testsupport::control<QPushButton>(k, "Command2"), Qt::LeftButton);
+        verifyHandedOver();
+        QCOMPARE(main->Text2->text(), testsupport::ml(QString::fromUtf8("കട്ടിൽ")));
+        QTest::keyClick(main->Text2, Qt::Key_Return);
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"2"}));
+    }
+
     // ---- the hand-over --------------------------------------------------------------------------
     void create_data()
     {
@@ -599,6 +629,8 @@ private slots:
         QTest::newRow("കണ്ണ്: ണ്ണ on key 73") << QString("കണ്ണ്") << QList<int>{8, 73, 55} << "6";
         QTest::newRow("കണ്ണ്: ണ്ണ on key 77") << QString("കണ്ണ്") << QList<int>{8, 77, 55} << "6";
         QTest::newRow("ആൺ: ൺ on key 87") << QString("ആൺ") << QList<int>{1, 87} << "7";
+        QTest::newRow("എന്റെ, stored as എന്‍്റെ: ന്റ on key 84") << QString("എന്റെ") << QList<int>{5, 43, 84} << "8";
+        QTest::newRow("അവൻ, stored as അവന്‍") << QString("അവൻ") << QList<int>{0, 33, 64} << "9";
     }
     void composedWordIsFound()
     {
@@ -618,6 +650,30 @@ private slots:
         QCOMPARE(items.Count(), 1);
         QCOMPARE(items(1).Text(), testsupport::ml(word));
         QCOMPARE(items(1).ListSubItems().Text(1), code);
+    }
+
+    // A word typed in any of its spellings finds what the keypad's keys for it find, whichever
+    // spelling the lexicon was built from.
+    void everySpellingFindsTheComposedWord_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("ന്റ") << QString::fromUtf8("എന്റെ") << "8";
+        QTest::newRow("ൻ്റ") << QString::fromUtf8("എൻ്റെ") << "8";
+        QTest::newRow("ന്‍്റ") << QString::fromUtf8("എന്\u200D്റെ") << "8";
+        QTest::newRow("atomic ൻ") << QString::fromUtf8("അവൻ") << "9";
+        QTest::newRow("ന്‍") << QString::fromUtf8("അവന്\u200D") << "9";
+    }
+    void everySpellingFindsTheComposedWord()
+    {
+        QFETCH(QString, spelling);
+        QFETCH(QString, code);
+        forms::setFocus(main->Text2);
+        for (QChar c : spelling)
+            testsupport::enterText(main->Text2, testsupport::Arrival::Key, QString(c));
+        QTest::keyClick(main->Text2, Qt::Key_Return);
+        QCOMPARE(testsupport::takeMessages(), QStringList());
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({code}));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -21,6 +22,9 @@ QString u(const char* utf8)
 {
     return ml(QString::fromUtf8(utf8));
 }
+
+using testsupport::Arrival;
+using testsupport::characters;
 
 } // namespace
 
@@ -147,6 +151,60 @@ private slots:
         QCOMPARE(main->ListView1->ListItems().Count(), 1); // the earlier items
         QVERIFY(!main->ListView1->isVisible());
         QCOMPARE(main->LexiconRecordset.State(), int(ado::adStateClosed));
+    }
+
+    void unicodeMalayalamIsSearchedAsItsCodes_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QString>("before"); // codes in the box already
+        QTest::addColumn<QStringList>("pieces");
+        const QString house = QString::fromUtf8("വീട്");
+        for (const auto& w : testsupport::arrivals) {
+            QTest::addRow("by %s, a character at a time", w.name) << int(w.how) << QString() << characters(house);
+            QTest::addRow("by %s, the word at once", w.name) << int(w.how) << QString() << QStringList({house});
+            QTest::addRow("by %s after codes", w.name) << int(w.how) << u("വ") << QStringList({house.mid(1)});
+        }
+    }
+    void unicodeMalayalamIsSearchedAsItsCodes()
+    {
+        QFETCH(int, how);
+        QFETCH(QString, before);
+        QFETCH(QStringList, pieces);
+        forms::setFocus(main->Text2);
+        main->Text2->setText(before);
+        QSignalSpy changes(main->Text2, &QLineEdit::textChanged);
+        for (const QString& piece : pieces) {
+            main->Text1->setText("CAT");
+            testsupport::enterText(main->Text2, Arrival(how), piece);
+            QVERIFY(main->Text1->text().isEmpty()); // the change reaction ran
+        }
+        QCOMPARE(changes.size(), pieces.size());
+        QCOMPARE(main->Text2->text(), u("വീട്"));
+        QCOMPARE(main->Text2->cursorPosition(), main->Text2->text().size());
+        for (QChar c : main->Text2->text())
+            QVERIFY(QFontMetrics(main->Text2->font()).inFontUcs4(c.unicode()));
+        QTest::keyClick(main->Text2, Qt::Key_Return);
+        QVERIFY(testsupport::takeMessages().isEmpty());
+        QCOMPARE(testsupport::column(main->ListView1, 0), QStringList({u("വീട്")}));
+        QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"9"}));
+    }
+
+    void unicodeThatIsNotMalayalamIsAnInvalidPattern_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("typed") << int(Arrival::Key);
+        QTest::newRow("pasted") << int(Arrival::Paste);
+    }
+    void unicodeThatIsNotMalayalamIsAnInvalidPattern()
+    {
+        QFETCH(int, how);
+        forms::setFocus(main->Text2);
+        testsupport::enterText(main->Text2, Arrival(how), QString::fromUtf8("വീട் வீடு"));
+        QCOMPARE(main->Text2->text(), u("വീട") + QString::fromUtf8("் வீடு"));
+        QTest::keyClick(main->Text2, Qt::Key_Return);
+        QCOMPARE(testsupport::takeMessages(), QStringList({"Invalid pattern"}));
+        QVERIFY(main->Text2->text().isEmpty());
+        QVERIFY(testsupport::focused(main->Text2));
     }
 
     void escInTheMalayalamBox()

@@ -146,7 +146,7 @@ void TestMklexicon::badLines_data()
     QTest::newRow("pronunciation in Latin letters") << QByteArray("P\t1\tkat\n") << 1 << "no ML-TT form for U+006B";
     QTest::newRow("vowel sign with no consonant") << QByteArray("M\t1\tെക\n") << 1 << "vowel sign U+0D46 with no consonant before it";
     QTest::newRow("headword the codec cannot shift")
-        << QByteArray("E\t1\tCAFÉ\n") << 1 << "cannot encode U+00C9 in mode \"E\": its code 201 shifts to 265, outside 0-255";
+        << QByteArray("E\t1\tCAFÉ\n") << 1 << "cannot encode U+00C9 in mode \"E\": its code 201 shifts to 302, outside 0-255";
     QTest::newRow("headword with a control character")
         << QByteArray("E\t1\tCAT\nE\t2\tS\037D\n") << 2 << "headword holds the control character U+001F";
     QTest::newRow("headword with DEL") << QByteArray("E\t1\tCAT\x7F\n") << 1
@@ -246,7 +246,7 @@ void TestMklexicon::goodFixture()
     // shifted down, each code one UTF-8 character of the same number.
     const auto quiz = store.rows(QStringLiteral("SELECT ENG2 FROM engllish WHERE CODE = 2"));
     QCOMPARE(quiz.size(), 1);
-    QCOMPARE(quiz[0][0].bytes, QByteArray("!\xC2\x95\xC2\x89\xC2\xBF\x60\xC2\xBF\xC2\x8F\xC2\x8E\xC2\x85"));
+    QCOMPARE(quiz[0][0].bytes, QByteArray("\xC2\xB6\xC2\xBA\xC2\xAE\xC2\xBF\xC2\x85\xC2\xBF\xC2\xB4\xC2\xB3\xC2\xAA"));
     const auto amma = store.rows(QStringLiteral("SELECT MAL2 FROM MALAYALAMs WHERE CODE = 4"));
     QCOMPARE(amma.size(), 1);
     QCOMPARE(amma[0][0].bytes, QByteArray("0\xC2\xAC")); // 0x41 അ and 0xBD മ്മ, less 17

@@ -6,7 +6,6 @@
 #include "testsupport.h"
 #include "keypad/keys.h"
 
-#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -17,14 +16,7 @@
 namespace {
 
 using testsupport::codes;
-
-QString hex(const QString& codes)
-{
-    QStringList parts;
-    for (QChar c : codes)
-        parts << QString::number(ansi::code(c).value_or(-1), 16);
-    return parts.join(QLatin1Char(' '));
-}
+using testsupport::hex;
 
 QString nfc(const QString& text)
 {
@@ -43,6 +35,15 @@ QSet<int> composable()
     return set;
 }
 
+// The codes that pressing `keys` on the keypad composes.
+QString composed(const QList<int>& keys)
+{
+    QString text;
+    for (int key : keys)
+        text += ansi::chr(keypad::captionCode(key) ? keypad::captionCode(key) : keypad::pictureCode(key));
+    return text;
+}
+
 } // namespace
 
 class TestMltt : public QObject {
@@ -53,6 +54,8 @@ private slots:
     void bothWays();
     void otherSpellings_data();
     void otherSpellings();
+    void spellingsAgreeWithTheKeypad_data();
+    void spellingsAgreeWithTheKeypad();
     void tableCodes_data();
     void tableCodes();
     void failures_data();
@@ -102,6 +105,17 @@ void TestMltt::bothWays_data()
     QTest::newRow("kssa") << "ലക്ഷ്മി" << codes({0x65, 0xA3, 0x76, 0x61, 0x6E});
     QTest::newRow("vocalic r sign, no key") << "കൃഷി" << codes({0x49, 0x72, 0x6A, 0x6E});
     QTest::newRow("date mark, no key") << "൹" << codes({0xE5});
+    QTest::newRow("nta as the keypad's code") << "എന്റെ" << codes({0x46, 0x73, 0xE2});
+    QTest::newRow("chillu n before ra, not nta") << "എൻറെ" << codes({0x46, 0xB3, 0x73, 0x64});
+    QTest::newRow("ZWNJ keeps a keypad conjunct apart") << QStringLiteral("ന്\u200Cന") << codes({0x5C, 0x76, 0x5C});
+    QTest::newRow("ZWNJ keeps a conjunct apart before a vowel sign") << QStringLiteral("ന്\u200Cനെ") << codes({0x5C, 0x76, 0x73, 0x5C});
+    QTest::newRow("no ZWNJ after a conjunct") << "ന്ന്ന" << codes({0xB6, 0x76, 0x5C});
+    QTest::newRow("ZWNJ keeps the next conjunct apart") << QStringLiteral("ന്\u200Cന്ന") << codes({0x5C, 0x76, 0xB6});
+    QTest::newRow("ZWNJ keeps ya apart") << QStringLiteral("ക്\u200Cയ") << codes({0x49, 0x76, 0x62});
+    QTest::newRow("ZWNJ keeps va apart after a conjunct") << QStringLiteral("ന്ന്\u200Cവ") << codes({0xB6, 0x76, 0x68});
+    QTest::newRow("ZWNJ keeps ra apart") << QStringLiteral("ക്\u200Cര") << codes({0x49, 0x76, 0x63});
+    QTest::newRow("ZWNJ keeps ra apart from a ya sign's ra") << QStringLiteral("ക്\u200Cയ്ര") << codes({0x49, 0x76, 0x7B, 0x62});
+    QTest::newRow("no ZWNJ where the virama shows anyway") << "ക്യ്ര" << codes({0x49, 0x79, 0x76, 0x63});
     QTest::newRow("ASCII passes as itself") << "$1-2 (3), 4%!" << codes({0x24, 0x31, 0x2D, 0x32, 0x20, 0x28, 0x33, 0x29, 0x2C, 0x20, 0x34, 0x25, 0x21});
     QTest::newRow("empty") << "" << QString();
 }
@@ -127,8 +141,10 @@ void TestMltt::otherSpellings_data()
     QTest::newRow("o decomposed") << QStringLiteral("ക\u0D46\u0D3E") << codes({0x73, 0x49, 0x6D}) << "കൊ";
     QTest::newRow("au decomposed") << QStringLiteral("പ\u0D46\u0D57") << codes({0x73, 0x5D, 0x75}) << "പൌ";
     QTest::newRow("ZWNJ after a virama") << QStringLiteral("സ്\u200Cനേഹം") << codes({0x6B, 0x76, 0x74, 0x5C, 0x6C, 0x77}) << "സ്നേഹം";
-    QTest::newRow("ZWNJ keeps a conjunct apart") << QStringLiteral("ന്\u200Cന") << codes({0x5C, 0x76, 0x5C}) << "ന്ന";
+    QTest::newRow("ZWNJ where the virama shows anyway") << QStringLiteral("ക്\u200Cസ") << codes({0x49, 0x76, 0x6B}) << "ക്സ";
+    QTest::newRow("ZWNJ at the end") << QStringLiteral("ക്\u200C") << codes({0x49, 0x76}) << "ക്";
     QTest::newRow("nta written with the chillu") << QStringLiteral("എൻ്റെ") << codes({0x46, 0x73, 0xE2}) << "എന്റെ";
+    QTest::newRow("nta written with the ZWJ chillu") << QStringLiteral("എന്\u200D്റെ") << codes({0x46, 0x73, 0xE2}) << "എന്റെ";
 }
 
 void TestMltt::otherSpellings()
@@ -138,6 +154,39 @@ void TestMltt::otherSpellings()
     QFETCH(QString, back);
     QCOMPARE(hex(mltt::fromUnicode(unicode)), hex(codes));
     QCOMPARE(mltt::toUnicode(codes), back);
+}
+
+void TestMltt::spellingsAgreeWithTheKeypad_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<QList<int>>("keys");
+
+    const struct {
+        const char* word;
+        QList<const char16_t*> spellings;
+        QList<int> keys;
+    } words[] = {
+        {"avan", {u"അവൻ", u"അവന്\u200D"}, {0, 33, 64}},
+        {"aan", {u"ആൺ", u"ആണ്\u200D"}, {1, 87}},
+        {"kaar", {u"കാർ", u"കാര്\u200D"}, {8, 38, 63}},
+        {"paal", {u"പാൽ", u"പാല്\u200D"}, {46, 38, 62}},
+        {"aval", {u"അവൾ", u"അവള്\u200D"}, {0, 33, 65}},
+        {"ente", {u"എന്റെ", u"എൻ്റെ", u"എന്\u200D്റെ"}, {5, 43, 84}},
+        {"kontu", {u"കൊണ്ടു", u"ക\u0D46\u0D3Eണ്ടു"}, {43, 8, 38, 68, 41}},
+    };
+    for (const auto& w : words)
+        for (const char16_t* spelling : w.spellings)
+            QTest::addRow("%s: %s", w.word, qPrintable(hex(QString::fromUtf16(spelling))))
+                << QString::fromUtf16(spelling) << w.keys;
+}
+
+// Every spelling in use gives the codes the keypad composes for the word, so a meaning stored from
+// any of them is found from the keypad.
+void TestMltt::spellingsAgreeWithTheKeypad()
+{
+    QFETCH(QString, spelling);
+    QFETCH(QList<int>, keys);
+    QCOMPARE(hex(mltt::fromUnicode(spelling)), hex(composed(keys)));
 }
 
 void TestMltt::tableCodes_data()
@@ -182,6 +231,9 @@ void TestMltt::failures_data()
     QTest::newRow("chillu k with ZWJ") << false << QStringLiteral("ക്\u200D") << "no ML-TT form for U+0D7F";
     QTest::newRow("Latin letter") << false << "അCAT" << "no ML-TT form for U+0043";
     QTest::newRow("vocalic l") << false << "ഌ" << "no ML-TT form for U+0D0C";
+    QTest::newRow("nnna") << false << "ഩ" << "no ML-TT form for U+0D29";
+    QTest::newRow("nnna after a virama") << false << "അന്ഩ" << "no ML-TT form for U+0D29";
+    QTest::newRow("tttta") << false << "ഺ" << "no ML-TT form for U+0D3A";
     QTest::newRow("tab") << false << "ക\tക" << "no ML-TT form for U+0009";
     QTest::newRow("ZWJ not after a virama") << false << QStringLiteral("ക\u200Dക") << "no ML-TT form for U+200D";
     QTest::newRow("beyond the BMP") << false << QStringLiteral("ക\U0001F600") << "no ML-TT form for U+1F600";
@@ -210,32 +262,21 @@ void TestMltt::failures()
 // Every meaning and pronunciation of the sample converts to keypad codes and back.
 void TestMltt::sampleLexicon()
 {
-    QFile file(QStringLiteral(VOCARA_SOURCE_DIR "/data/lexicon.txt"));
-    if (!file.exists())
-        QSKIP("no sample lexicon yet");
-    QVERIFY(file.open(QIODevice::ReadOnly));
     const QSet<int> keypadCodes = composable();
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    int converted = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QStringList fields = lines[i].split(QLatin1Char('\t'));
-        if (fields.size() != 3 || (fields[0] != QLatin1String("M") && fields[0] != QLatin1String("P"))
-            || fields[2] == QLatin1String("\\N"))
-            continue;
-        const QString where = QStringLiteral("line %1: %2").arg(i + 1).arg(fields[2]);
+    const QStringList texts = testsupport::sampleMalayalam();
+    QVERIFY(!texts.isEmpty());
+    for (const QString& text : texts) {
         QString x;
         try {
-            x = mltt::fromUnicode(fields[2]);
+            x = mltt::fromUnicode(text);
         } catch (const std::invalid_argument& e) {
-            QFAIL(qPrintable(where + QStringLiteral(": ") + QString::fromUtf8(e.what())));
+            QFAIL(qPrintable(text + QStringLiteral(": ") + QString::fromUtf8(e.what())));
         }
         for (QChar c : x)
-            QVERIFY2(keypadCodes.contains(*ansi::code(c)), qPrintable(where + QStringLiteral(": ") + hex(x)));
-        QCOMPARE(mltt::toUnicode(x), nfc(fields[2]));
+            QVERIFY2(keypadCodes.contains(*ansi::code(c)), qPrintable(text + QStringLiteral(": ") + hex(x)));
+        QCOMPARE(mltt::toUnicode(x), nfc(text));
         QCOMPARE(hex(mltt::fromUnicode(mltt::toUnicode(x))), hex(x));
-        ++converted;
     }
-    QVERIFY(converted > 0);
 }
 
 QTEST_APPLESS_MAIN(TestMltt)

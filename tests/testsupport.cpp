@@ -8,9 +8,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +131,37 @@ QString ml(const QString& unicode)
     return mltt::fromUnicode(unicode);
 }
 
+QString hex(const QString& text)
+{
+    QStringList parts;
+    for (QChar c : text)
+        parts << QString::number(ansi::code(c).value_or(c.unicode()), 16);
+    return parts.join(QLatin1Char(' '));
+}
+
+QStringList characters(const QString& text)
+{
+    QStringList list;
+    for (QChar c : text)
+        list << QString(c);
+    return list;
+}
+
+QStringList sampleMalayalam()
+{
+    QFile file(QStringLiteral(VOCARA_SOURCE_DIR "/data/lexicon.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 3 && (fields[0] == QLatin1String("M") || fields[0] == QLatin1String("P"))
+            && fields[2] != QLatin1String("\\N"))
+            texts << fields[2];
+    }
+    return texts;
+}
+
 QStringList column(listview::ListView* list, int column)
 {
     QStringList out;
@@ -134,6 +169,40 @@ QStringList column(listview::ListView* list, int column)
     for (int i = 1; i <= items.Count(); ++i)
         out << (column == 0 ? items(i).Text() : items(i).ListSubItems().Text(column));
     return out;
+}
+
+void enterText(QLineEdit* box, Arrival how, const QString& text)
+{
+    switch (how) {
+    case Arrival::Key: {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &release);
+        break;
+    }
+    case Arrival::Commit: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+        break;
+    }
+    case Arrival::Paste:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Arrival::Drop: {
+        QMimeData data;
+        data.setText(text);
+        // A drop reaches only the widget that took the drag when it entered.
+        const QPoint end(box->width() - 2, box->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        break;
+    }
+    }
 }
 
 bool focused(const QWidget* w)

@@ -8,6 +8,8 @@
 
 #include <initializer_list>
 
+class QLineEdit;
+
 namespace lookup {
 class Form1;
 }
@@ -31,6 +33,17 @@ QString codes(std::initializer_list<int> list);
 
 // The program text (ML-TT codes) of a word in Unicode Malayalam.
 QString ml(const QString& unicode);
+
+// A text's characters as hexadecimal numbers, for messages that show codes: each character's
+// one-byte code, or its Unicode number when it has none.
+QString hex(const QString& text);
+
+// A text's characters, one by one, as a keyboard layout sends them.
+QStringList characters(const QString& text);
+
+// The Malayalam texts of the bundled sample lexicon, its meanings and pronunciations, as written
+// there (Unicode).
+QStringList sampleMalayalam();
 
 // Builds a lexicon from fixture text (the builder's input format) with our own builder.
 // Returns the builder's exit code; its messages go to `errors` when given.
@@ -69,6 +82,19 @@ W* control(QWidget* window, const QString& name, int index = -1)
 // The texts of one column of a result list, item by item: column 0 is the items' own text,
 // 1 their first sub-item.
 QStringList column(listview::ListView* list, int column);
+
+// How text reaches a box: on a key that carries it (as a keyboard layout sends a Malayalam
+// character, with no key code), as an input method's commit, pasted from the clipboard with Ctrl+V,
+// or dropped at the end of the box.
+enum class Arrival { Key, Commit, Paste, Drop };
+void enterText(QLineEdit* box, Arrival how, const QString& text);
+// Each way, with a name for a test row.
+struct NamedArrival {
+    Arrival how;
+    const char* name;
+};
+inline constexpr NamedArrival arrivals[] = {
+    {Arrival::Key, "key"}, {Arrival::Commit, "commit"}, {Arrival::Paste, "paste"}, {Arrival::Drop, "drop"}};
 
 // Whether `w` holds the keyboard focus.
 bool focused(const QWidget* w);

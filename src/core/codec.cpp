@@ -11,15 +11,18 @@ namespace {
 // The codec's constants. The lexicon builder links this same file, so the words it stores and
 // the words the program searches for always agree.
 //
-// English offset: printable ASCII 0x20-0x7E encodes to 0x60-0xBE, inside the byte range.
-constexpr int EnglishOffset = 64;
-// The English mode's letter pairs. Both marks lie outside 0x60-0xBE, so no printable character
-// shifts onto a mark (only DEL, 0x7F, shifts to 0xBF). And no printable character ever stores as
-// SQLite's LIKE wildcards: '%' would need a code below 0, '_' the control code 0x1F.
+// English offset: every code of a stored English word is 101 or more, so no character ever stores
+// as SQLite's LIKE wildcards ('%' 0x25, '_' 0x5F), whatever the text. Codes 0-154 encode; printable
+// ASCII goes to 0x85-0xE3.
+constexpr int EnglishOffset = 101;
+// The English mode's letter pairs. Each mark is the code its letter shifts to, a punctuation mark
+// there (Q to the pilcrow, Z to the inverted question mark): the store orders headwords by their
+// codes, and so the blank, apostrophe, hyphen and the letters keep their alphabetical order. No
+// other character shifts onto a mark, so every text that encodes decodes back whole.
 constexpr char16_t FirstLetter = u'Q';
-constexpr char16_t FirstMark = u'!';       // 0x21
+constexpr char16_t FirstMark = u'\u00B6'; // 0xB6
 constexpr char16_t SecondLetter = u'Z';
-constexpr char16_t SecondMark = u'\u00BF'; // 0xBF, the inverted question mark
+constexpr char16_t SecondMark = u'\u00BF'; // 0xBF
 // Malayalam offset, subtracted when encoding: every code the keypad adds (0x41 and up) and every
 // printable ASCII character, the blank included, stays at 0 or above. Codes below 17 fail.
 constexpr int MalayalamOffset = 17;

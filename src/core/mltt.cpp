@@ -89,8 +89,8 @@ void put(QString& out, int code)
     out.append(ansi::chr(code));
 }
 
-// NFC, then the chillus written consonant+virama+ZWJ as the atomic chillus; the older spelling of
-// ന്റ with the chillu (ൻ്റ) as ന്റ.
+// NFC, then the chillus written consonant+virama+ZWJ as the atomic chillus; the older spellings of
+// ന്റ with the chillu (ൻ്റ, and ന്‍്റ with the ZWJ chillu) as ന്റ.
 QString prepare(const QString& text)
 {
     const QString u = text.normalized(QString::NormalizationForm_C);
@@ -114,14 +114,9 @@ QString prepare(const QString& text)
                 continue;
             }
         }
-        if (c == 0x0D7B && i + 2 < u.size() && u[i + 1] == uVirama && u[i + 2] == QChar(0x0D31)) {
-            out.append(QStringView(u"\u0D28\u0D4D\u0D31"));
-            i += 2;
-            continue;
-        }
         out.append(u[i]);
     }
-    return out;
+    return out.replace(QStringLiteral("\u0D7B\u0D4D\u0D31"), QStringLiteral("\u0D28\u0D4D\u0D31"));
 }
 
 // One glyph group of a consonant cluster: the ra sign before it, a consonant or keypad conjunct,
@@ -148,7 +143,10 @@ qsizetype cluster(const QString& u, qsizetype i, QString& out)
             put(unit.base, *conjunct);
             i += 3;
         } else {
-            put(unit.base, m.single.value(u[i].unicode()));
+            const auto code = m.single.constFind(u[i].unicode());
+            if (code == m.single.constEnd())
+                noForm(u, i); // a consonant the font has no code for, such as ഩ
+            put(unit.base, *code);
             i += 1;
         }
         while (i < n && u[i] == uVirama) {
@@ -276,6 +274,21 @@ std::size_t unit(const std::vector<int>& codes, std::size_t i, QString& out)
     return i;
 }
 
+// Whether fromUnicode reads a virama after a glyph group, followed by `next`, as part of a sign or
+// conjunct rather than as a visible virama. `plainBase` is the group's code when the group has no
+// ra sign and no post-base sign, -1 otherwise.
+bool joinsAfterVirama(int plainBase, char16_t next)
+{
+    if (next == uYa || next == uVa)
+        return true;
+    if (plainBase < 0)
+        return false;
+    if (next == uRa)
+        return true;
+    const QString& base = maps().shows[plainBase];
+    return base.size() == 1 && maps().keypadConjunct.contains(base + QChar(uVirama) + QChar(next));
+}
+
 } // namespace
 
 QString toUnicode(const QString& text)
@@ -293,6 +306,13 @@ QString toUnicode(const QString& text)
 
     QString out;
     out.reserve(text.size() * 2);
+    // Where a visible virama after a glyph group ends in `out`, and the group's one code when it is
+    // no more than a consonant or conjunct (-1 otherwise).
+    struct Visible {
+        qsizetype end;
+        int plainBase;
+    };
+    std::vector<Visible> viramas;
     for (std::size_t i = 0; i < codes.size();) {
         const int c = codes[i];
         if (c == SignE || c == SignEE) {
@@ -326,7 +346,13 @@ QString toUnicode(const QString& text)
             continue;
         }
         if (c == SignRa || isBase(c)) {
+            const std::size_t start = i;
             i = unit(codes, i, out);
+            if (at(i) == Virama) {
+                out += QChar(uVirama);
+                ++i;
+                viramas.push_back({out.size(), i == start + 2 && isBase(c) ? c : -1});
+            }
             continue;
         }
         const int next = at(i + 1);
@@ -347,6 +373,11 @@ QString toUnicode(const QString& text)
             i += 1;
         }
     }
+    // Read back, the virama would join what follows it into a sign or a keypad conjunct: a ZWNJ
+    // keeps it visible.
+    for (auto v = viramas.rbegin(); v != viramas.rend(); ++v)
+        if (v->end < out.size() && joinsAfterVirama(v->plainBase, out[v->end].unicode()))
+            out.insert(v->end, QChar(ZWNJ));
     return out.normalized(QString::NormalizationForm_C);
 }
 

@@ -16,13 +16,16 @@ namespace mltt {
 // codes exactly: a conjunct code without a key is written as the keypad's codes (കു as ക+ു,
 // ത്ഥ as ത+്+ഥ), റ്റ as 0xE4, and the longest keypad conjunct wins (ന്ന is 0xB6, never ന+്+ന).
 // ്യ and ്വ become the post-base signs, ്ര the pre-base sign. Chillus may be atomic or written
-// consonant+virama+ZWJ; a ZWNJ after a virama keeps the virama visible.
+// consonant+virama+ZWJ, and ന്റ may be written ന+്+റ, ൻ+്+റ or ന+്+ZWJ+്+റ; a ZWNJ after a
+// virama keeps the virama visible.
 // Throws std::invalid_argument naming the character that has no ML-TT form.
 QString fromUnicode(const QString& unicodeMalayalam);
 
-// The NFC Unicode text that ML-TT codes show. Undoes fromUnicode: fromUnicode(toUnicode(x)) == x
-// for every x that fromUnicode writes, and toUnicode(fromUnicode(u)) == NFC(u) for text with atomic
-// chillus. Throws std::invalid_argument for a code that shows nothing.
+// The Unicode text that ML-TT codes show, in one spelling: NFC, atomic chillus, ന്റ as ന+്+റ,
+// ഈ ഊ ഐ ഓ ഔ as single letters, and a ZWNJ after a virama only where it keeps the virama visible.
+// Undoes fromUnicode: fromUnicode(toUnicode(x)) == x for every x that fromUnicode writes, and
+// toUnicode(fromUnicode(u)) is u in that spelling. Throws std::invalid_argument for a code that
+// shows nothing.
 QString toUnicode(const QString& codes);
 
 } // namespace mltt

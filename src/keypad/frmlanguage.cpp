@@ -49,6 +49,7 @@ FrmLanguage::FrmLanguage()
     Text1 = forms::TextBox(this, QStringLiteral("Text1"), {5280, 5040, 4095, 360},
                            forms::font(QStringLiteral("ML-TTKarthika"), 14.25, true), forms::windowText(),
                            forms::windowBackground());
+    forms::setMalayalamInput(Text1);
     Command2 = forms::CommandButton(this, QStringLiteral("Command2"), {6600, 5560, 1815, 375}, QStringLiteral("Create"),
                                     forms::font(QStringLiteral("MS Sans Serif"), 9.75, true), forms::buttonFace());
 

@@ -97,6 +97,7 @@ Form1::Form1()
                                        Qt::white, listTip);
     Text2 = forms::TextBox(Frame1, QStringLiteral("Text2"), {120, 7200, 6000, 315}, malayalam, forms::windowText(),
                            forms::windowBackground(), QStringLiteral("Press 'Enter'  key or  double click your mouse.."));
+    forms::setMalayalamInput(Text2);
     Command5 = forms::PictureButton(Frame1, QStringLiteral("Command5"), {120, 7680, 1500, 375},
                                     QStringLiteral(":/form1/keypad.png"), paleCyan);
     Command2 = forms::PictureButton(Frame1, QStringLiteral("Command2"), {1560, 7680, 2055, 375},

@@ -1,7 +1,8 @@
 #include "forms/forms.h"
 
-#include "fonts/fonts.h"
 #include "core/ansi.h"
+#include "core/mlttinput.h"
+#include "fonts/fonts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QValidator>
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,6 +131,59 @@ Form* formOf(QWidget* w)
     return qobject_cast<Form*>(w->window());
 }
 
+bool hasMalayalam(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), mltt::isUnicodeMalayalam);
+}
+
+// The Unicode Malayalam of a Malayalam box, turned into codes. As the box's validator it sees all
+// text the box takes (a paste, a drop, a program's text); typed keys and input-method commits come
+// to it before the box takes them (EventHub), so that they keep the box's undo and an input
+// method's composition, which a validator's change would reset.
+class MalayalamInput : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    // What `typed`, entered after `before` (the box's text before the caret), writes.
+    mltt::Entered enter(const QString& before, const QString& typed) const
+    {
+        const mltt::Entered e = mltt::enter(before, typed, before == lastBefore ? lastSpelling : QString());
+        lastBefore = before.left(before.size() - e.replaced) + e.text;
+        lastSpelling = e.spelling;
+        return e;
+    }
+
+    State validate(QString& text, int& pos) const override
+    {
+        const qsizetype first = std::find_if(text.cbegin(), text.cend(), mltt::isUnicodeMalayalam) - text.cbegin();
+        if (first == text.size())
+            return Acceptable;
+        // Entered up to the caret, then the rest, so that the caret stays after what came before it.
+        QString out = text.left(first);
+        const auto add = [&](const QString& piece) {
+            const mltt::Entered e = enter(out, piece);
+            out.chop(e.replaced);
+            out += e.text;
+        };
+        const qsizetype caret = std::clamp<qsizetype>(pos, first, text.size());
+        if (pos > first) {
+            add(text.mid(first, caret - first));
+            pos = int(out.size());
+        }
+        const QString rest = text.mid(caret);
+        if (hasMalayalam(rest))
+            add(rest);
+        else
+            out += rest;
+        text = out;
+        return Acceptable;
+    }
+
+private:
+    // How the word of codes before the caret was typed, while the text before the caret is `lastBefore`.
+    mutable QString lastBefore, lastSpelling;
+};
+
 class EventHub : public QObject {
 public:
     explicit EventHub(QWidget* w) : QObject(w), control(w)
@@ -147,6 +203,7 @@ public:
     }
 
     Events events;
+    MalayalamInput* malayalam = nullptr; // set for a Malayalam box
     static QString name() { return QStringLiteral("forms-events"); }
 
 protected:
@@ -156,6 +213,7 @@ protected:
             return false;
         switch (e->type()) {
         case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(e));
+        case QEvent::InputMethod: return inputMethod(static_cast<QInputMethodEvent*>(e));
         case QEvent::MouseButtonDblClick:
             if (!qobject_cast<QAbstractButton*>(control) && events.DblClick) {
                 // The control's own double-click handling (word selection in a box) comes first.
@@ -219,12 +277,17 @@ private:
             if (replaced != typed) {
                 QKeyEvent copy(e->type(), e->key(), e->modifiers(), QString(ansi::chr(replaced & 0xFF)),
                                e->isAutoRepeat(), e->count());
-                replaying = true;
-                QCoreApplication::sendEvent(control, &copy);
-                replaying = false;
-                e->setAccepted(copy.isAccepted());
+                if (replay(&copy))
+                    e->setAccepted(copy.isAccepted());
                 return true;
             }
+        }
+        // A Malayalam keyboard layout's key carries its Unicode character, often with no key code.
+        if (malayalam && hasMalayalam(e->text())) {
+            QInputMethodEvent typed;
+            typed.setCommitString(e->text());
+            malayalamInput(&typed);
+            return true;
         }
         // Enter clicks the button that holds the focus, as Space does: no window has a default button.
         if (auto* button = qobject_cast<QAbstractButton*>(control);
@@ -233,6 +296,101 @@ private:
             return true;
         }
         return false;
+    }
+
+    bool inputMethod(QInputMethodEvent* e)
+    {
+        if (replaying)
+            return false;
+        if (malayalam)
+            return malayalamInput(e);
+        if (events.KeyPress && !e->commitString().isEmpty())
+            return committedKeys(e);
+        return false;
+    }
+
+    // Committed text passes the key-press reaction a character at a time, as typed keys do, and the
+    // box takes each as the reaction leaves it.
+    bool committedKeys(const QInputMethodEvent* e)
+    {
+        QPointer<QWidget> guard(control);
+        const QString commit = e->commitString();
+        for (qsizetype i = 0; i < commit.size();) {
+            const qsizetype n = commit[i].isHighSurrogate() && i + 1 < commit.size() ? 2 : 1;
+            QString piece = commit.mid(i, n);
+            if (const auto code = ansi::code(commit[i]); n == 1 && code && *code != 0) {
+                int keyAscii = *code;
+                react([&] { events.KeyPress(keyAscii); });
+                if (!guard)
+                    return true;
+                piece = keyAscii == 0 ? QString() : QString(ansi::chr(keyAscii & 0xFF));
+            }
+            const bool first = i == 0;
+            i += n;
+            const bool last = i == commit.size();
+            QInputMethodEvent one(last ? e->preeditString() : QString(),
+                                  last ? e->attributes() : QList<QInputMethodEvent::Attribute>());
+            one.setCommitString(piece, first ? e->replacementStart() : 0, first ? e->replacementLength() : 0);
+            if (!replay(&one))
+                return true;
+        }
+        return true;
+    }
+
+    // Gives the box `e` with its Unicode Malayalam as codes: the commit formed with the word of codes
+    // before the caret, the text still being composed shown as codes.
+    bool malayalamInput(const QInputMethodEvent* e)
+    {
+        const QString preedit = e->preeditString();
+        if (!hasMalayalam(e->commitString()) && !hasMalayalam(preedit))
+            return false;
+        auto* box = static_cast<QLineEdit*>(control);
+        const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+        const QString before = box->text().left(std::max(0, caret + e->replacementStart()));
+        const mltt::Entered entered = malayalam->enter(before, e->commitString());
+        QString commit = entered.text;
+        int from = e->replacementStart() - int(entered.replaced);
+        int length = e->replacementLength() + int(entered.replaced);
+        if (!box->hasSelectedText()) {
+            // Only the codes that differ are written again, so that the box's undo steps are the keys
+            // typed, and a key that changes no code (a ZWNJ at the end of a word) changes nothing.
+            const QString replaced = before.right(entered.replaced);
+            int same = 0;
+            while (same < replaced.size() && same < commit.size() && replaced[same] == commit[same])
+                ++same;
+            commit.remove(0, same);
+            from += same;
+            length -= same;
+        }
+        QString shown = preedit;
+        QList<QInputMethodEvent::Attribute> attributes = e->attributes();
+        if (hasMalayalam(preedit)) {
+            shown = mltt::enter(QString(), preedit).text;
+            for (auto& a : attributes) {
+                if (a.type == QInputMethodEvent::TextFormat) {
+                    a.start = 0;
+                    a.length = int(shown.size());
+                } else if (a.type == QInputMethodEvent::Cursor) {
+                    a.start = int(shown.size());
+                }
+            }
+        }
+        QInputMethodEvent converted(shown, attributes);
+        converted.setCommitString(commit, from, length);
+        replay(&converted);
+        return true;
+    }
+
+    // Sends `e` to the control past this filter; false when the control is gone afterwards.
+    bool replay(QEvent* e)
+    {
+        QPointer<QWidget> guard(control);
+        replaying = true;
+        QCoreApplication::sendEvent(control, e);
+        if (!guard)
+            return false;
+        replaying = false;
+        return true;
     }
 
     QWidget* control;
@@ -261,7 +419,9 @@ void trackFocusOut(QWidget* control, Qt::FocusReason)
         f->active = nullptr;
 }
 
-Events& on(QWidget* control)
+namespace {
+
+EventHub& hubOf(QWidget* control)
 {
     // EventHub has no meta-object of its own, so it is found by name.
     EventHub* hub = nullptr;
@@ -270,7 +430,14 @@ Events& on(QWidget* control)
             break;
     if (!hub)
         hub = new EventHub(control);
-    return hub->events;
+    return *hub;
+}
+
+} // namespace
+
+Events& on(QWidget* control)
+{
+    return hubOf(control).events;
 }
 
 void raiseDblClick(QWidget* control)
@@ -485,6 +652,13 @@ void setFocus(QWidget* control)
 {
     activate(control->window());
     control->setFocus(Qt::OtherFocusReason);
+}
+
+void setMalayalamInput(QLineEdit* box)
+{
+    auto* input = new MalayalamInput(box);
+    box->setValidator(input);
+    hubOf(box).malayalam = input;
 }
 
 void setSelStart(QLineEdit* box, int start)

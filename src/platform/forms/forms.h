@@ -47,7 +47,8 @@ enum Key { KeyReturn = 13, KeyEscape = 27 };
 enum Shift { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
 
 // The reactions a control can have. A KeyPress reaction may replace the character code (an ANSI
-// code) before the control takes it; Change runs at once, nested inside whatever wrote the text,
+// code) before the control takes it; text an input method commits passes it a character at a time,
+// as typed keys do. Change runs at once, nested inside whatever wrote the text,
 // and only when the text really changes. GotFocus/LostFocus come from the user and from program
 // steps alike, but not from another window taking and giving back the activation; when the window
 // comes back with the focus on another control, the one that had it loses it first.
@@ -106,6 +107,11 @@ void setVisible(QWidget* control, bool visible);
 void setFocus(QWidget* control);
 
 // Text box helpers.
+// Makes `box` a box of Malayalam text, which it holds as ML-TT codes: Unicode Malayalam that
+// reaches it (typed on a Malayalam keyboard layout, committed or being composed by an input method,
+// pasted, dropped or written) is shown and kept as the codes it stands for, formed again with the
+// word of codes before the caret. Other text is left as it comes.
+void setMalayalamInput(QLineEdit* box);
 void setSelStart(QLineEdit* box, int start);
 // Removes leading and trailing blanks (the space character only, as the searches trim).
 QString trimBlanks(const QString& text);
