@@ -105,6 +105,11 @@ void wayOut(const QString& codes)
     const Converted shown = convert(toUnicode, codes);
     if (!shown.text)
         return;
+    // The one spelling toUnicode promises: NFC, atomic chillus, ന്റ as ന+്+റ.
+    FUZZ_REQUIRE(*shown.text == shown.text->normalized(QString::NormalizationForm_C)
+                     && !shown.text->contains(QChar(0x200D))
+                     && !shown.text->contains(QStringLiteral("\u0D7B\u0D4D\u0D31")),
+                 QStringLiteral("%1 shows %2, not in the one spelling").arg(hex(codes), quoted(*shown.text)));
     const Converted written = convert(fromUnicode, *shown.text);
     if (!written.text)
         return;
