@@ -1,10 +1,12 @@
-// Unicode Malayalam <-> ML-TT codes, on any bytes: read as UTF-8 for the way in; for the way out
-// as a text of one-byte codes, and as a word composed on the keypad (each byte a key).
+// Unicode Malayalam <-> ML-TT codes, on any bytes: read as UTF-8 for the way in and for text typed
+// into a Malayalam box; for the way out as a text of one-byte codes, and as a word composed on the
+// keypad (each byte a key).
 #include "fuzzcheck.h"
 
 #include "core/ansi.h"
 #include "core/keycodes.h"
 #include "core/mltt.h"
+#include "core/mlttinput.h"
 
 #include <QSet>
 
@@ -64,7 +66,8 @@ QList<QString> otherSpellings(const QString& text)
             QString(text).replace(nta, QStringLiteral("\u0D28\u0D4D\u200D\u0D4D\u0D31"))};
 }
 
-void wayIn(const QString& unicode)
+// Returns the codes of the text, when it converts.
+std::optional<QString> wayIn(const QString& unicode)
 {
     const Converted codes = convert(fromUnicode, unicode);
     if (!codes.text) {
@@ -96,6 +99,7 @@ void wayIn(const QString& unicode)
                          .arg(quoted(unicode), codes.text ? hex(*codes.text) : codes.failure, quoted(spelling),
                               other.text ? hex(*other.text) : other.failure));
     }
+    return codes.text;
 }
 
 // Codes of any kind (a keypad composes whatever keys are pressed) shown and written again: what is
@@ -123,12 +127,40 @@ void wayOut(const QString& codes)
                           rewritten.text ? hex(*rewritten.text) : rewritten.failure));
 }
 
+// Unicode typed into an empty Malayalam box one character at a time, as a keyboard layout sends it,
+// gives the box what pasting it whole gives, and for a text that converts, its codes: the search
+// then finds what the same word finds from the keypad.
+void typed(const QString& unicode, const std::optional<QString>& codes)
+{
+    QString box, spelling;
+    for (qsizetype i = 0; i < unicode.size();) {
+        const qsizetype n = unicode[i].isHighSurrogate() && i + 1 < unicode.size() ? 2 : 1;
+        const mltt::Entered e = mltt::enter(box, unicode.mid(i, n), spelling);
+        FUZZ_REQUIRE(e.replaced >= 0 && e.replaced <= box.size(),
+                     QStringLiteral("typing %1 after %2 replaces %3 characters")
+                         .arg(quoted(unicode.mid(i, n)), hex(box))
+                         .arg(e.replaced));
+        box = box.left(box.size() - e.replaced) + e.text;
+        spelling = e.spelling;
+        i += n;
+    }
+    const QString pasted = mltt::enter({}, unicode).text;
+    FUZZ_REQUIRE(box == pasted,
+                 QStringLiteral("%1 typed gives %2, pasted %3").arg(quoted(unicode), hex(box), hex(pasted)));
+    FUZZ_REQUIRE(!codes || box == *codes, QStringLiteral("%1 typed gives %2, converted %3")
+                                              .arg(quoted(unicode), hex(box), hex(codes.value_or(QString()))));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    wayIn(QString::fromUtf8(bytes));
+    const QString unicode = QString::fromUtf8(bytes);
+    const auto codes = wayIn(unicode);
+    // Each key converts the word before it again: long texts would only slow the search down.
+    if (unicode.size() <= 64)
+        typed(unicode, codes);
     wayOut(ansi::fromBytes(bytes));
     QString composed;
     for (char b : bytes)
