@@ -704,35 +704,47 @@ private slots:
     // ---- the builder --------------------------------------------------------------------------
     void builderRefusesBadLines_data()
     {
-        QTest::addColumn<QString>("input");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("too few fields") << "C\t1\tFruit\nI\t1\n" << "INPUT:2: expected 3 fields separated by tabs, found 2";
-        QTest::newRow("too many fields") << "I\t1\tA\tB\n" << "INPUT:1: expected 3 fields separated by tabs, found 4";
-        QTest::newRow("unknown kind") << "# x\n\nX\t1\tFruit\n" << "INPUT:3: unknown row kind \"X\" (expected C or I)";
-        QTest::newRow("a code that is no number") << "C\tone\tFruit\n" << "INPUT:1: category code \"one\" is not a whole number";
-        QTest::newRow("a fraction") << "I\t1.5\tA\n" << "INPUT:1: category code \"1.5\" is not a whole number";
-        QTest::newRow("a code given twice") << "C\t1\tFruit\nC\t1\tNuts\n" << "INPUT:2: category code 1 is given twice";
-        QTest::newRow("outside the code page") << "I\t1\tДом\n" << "INPUT:1: \"Дом\" holds a character that the catalogue cannot hold";
-        QTest::newRow("not UTF-8") << "I\t1\tA\xff\n" << "INPUT:1: not valid UTF-8";
+        const QByteArray password = Password.toUtf8();
+        QTest::newRow("too few fields") << QByteArray("C\t1\tFruit\nI\t1\n") << password
+                                        << "INPUT:2: expected 3 fields separated by tabs, found 2";
+        QTest::newRow("too many fields") << QByteArray("I\t1\tA\tB\n") << password
+                                         << "INPUT:1: expected 3 fields separated by tabs, found 4";
+        QTest::newRow("unknown kind") << QByteArray("# x\n\nX\t1\tFruit\n") << password
+                                      << "INPUT:3: unknown row kind \"X\" (expected C or I)";
+        QTest::newRow("a code that is no number")
+            << QByteArray("C\tone\tFruit\n") << password << "INPUT:1: category code \"one\" is not a whole number";
+        QTest::newRow("a fraction") << QByteArray("I\t1.5\tA\n") << password
+                                    << "INPUT:1: category code \"1.5\" is not a whole number";
+        QTest::newRow("a code given twice")
+            << QByteArray("C\t1\tFruit\nC\t1\tNuts\n") << password << "INPUT:2: category code 1 is given twice";
+        QTest::newRow("outside the code page") << QByteArray("I\t1\tДом\n") << password
+                                               << "INPUT:1: \"Дом\" holds a character that the catalogue cannot hold";
+        QTest::newRow("not UTF-8") << QByteArray("I\t1\tA\xff\n") << password << "INPUT:1: not valid UTF-8";
+        QTest::newRow("UTF-8 cut short at a line end")
+            << QByteArray("I\t1\tA\nI\t1\tB\xC3\n") << password << "INPUT:2: not valid UTF-8";
+        QTest::newRow("UTF-8 cut short at the end") << QByteArray("\xDD") << password << "INPUT:1: not valid UTF-8";
+        QTest::newRow("a password cut short") << QByteArray("C\t1\tFruit\n") << QByteArray("secret\xC3")
+                                              << "the password on standard input is not valid UTF-8";
     }
 
     void builderRefusesBadLines()
     {
-        QFETCH(QString, input);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, password);
         QFETCH(QString, message);
-        if (QTest::currentDataTag() == QByteArray("not UTF-8"))
-            input = QString::fromLatin1("I\t1\tA\xff\n"); // written back as the byte 0xFF below
         const QString output = dir.filePath("bad.dll");
         QFile::copy(shop, output);
-        QString errors;
         QTemporaryDir in;
         QFile f(in.filePath("catalogue.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QTest::currentDataTag() == QByteArray("not UTF-8") ? input.toLatin1() : input.toUtf8());
+        f.write(input);
         f.close();
         QProcess p;
         p.start(builder(), {f.fileName(), output});
-        p.write((Password + "\n").toUtf8());
+        p.write(password + "\n");
         p.closeWriteChannel();
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 1);

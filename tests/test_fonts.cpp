@@ -1,7 +1,9 @@
 // The program's Malayalam font: which font a control gets, a glyph for every ML-TT code, the glyph
-// being the one the code shows, and a word's codes drawn left to right as they are stored.
-#include "fonts/fonts.h"
+// being the one the code shows, and a word's codes drawn left to right as they are stored; Rachana's
+// glyph, in a place of its own, for each Malayalam character that has no code.
 #include "core/ansi.h"
+#include "core/mlttinput.h"
+#include "fonts/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -39,7 +41,32 @@ QFont sized(QFont f, int pixels)
 
 QFont ourFont(bool bold, int pixels = emPixels)
 {
-    return sized(fonts::font(ours, 12, bold), pixels);
+    QFont f = sized(fonts::font(ours, 12, bold), pixels);
+    // With no font merging, a font draws every script from the font found for the first script it
+    // is asked for; asked first for Malayalam, it would pass over ours (listed for Latin only) for
+    // Rachana. A control asks for its metrics, Latin, before it lays out any text: so do we.
+    QFontMetricsF(f).height();
+    return f;
+}
+
+QFont rachana(bool bold)
+{
+    QFont f(QStringLiteral("Rachana"));
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::NoFontMerging);
+    return sized(f, emPixels);
+}
+
+// The Malayalam characters that have no code: a box keeps them as they were typed.
+QString uncodedMalayalam()
+{
+    QString chars;
+    for (char16_t c = 0x0D00; c <= 0x0D7F; ++c) {
+        const QString s(QChar{c});
+        if (QChar(c).category() != QChar::Other_NotAssigned && mltt::enter({}, s).text == s)
+            chars += s;
+    }
+    return chars;
 }
 
 QTextLayout* laidOut(const QString& s, const QFont& font)
@@ -76,6 +103,39 @@ QPainterPath shapedOutline(const QString& unicode, const QFont& font)
         }
     }
     return outline;
+}
+
+// The differences between two outlines, point by point, or nothing. Qt reads outlines through
+// FreeType's hinter at the em size, which auto-hints Rachana (it has no font program) and moves a
+// point by a unit or two.
+QString outlineDifference(const QPainterPath& actual, const QPainterPath& expected)
+{
+    if (actual.elementCount() != expected.elementCount())
+        return QStringLiteral("%1 points, not %2").arg(actual.elementCount()).arg(expected.elementCount());
+    for (int i = 0; i < actual.elementCount(); ++i) {
+        const QPainterPath::Element a = actual.elementAt(i), e = expected.elementAt(i);
+        if (a.type != e.type || qAbs(a.x - e.x) > 2 || qAbs(a.y - e.y) > 2)
+            return QStringLiteral("point %1: (%2, %3), not (%4, %5)").arg(i).arg(a.x).arg(a.y).arg(e.x).arg(e.y);
+    }
+    return {};
+}
+
+// The glyphs that draw `length` characters from `from` on (-1: all), and the families of their fonts.
+struct Glyphs {
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    QStringList fonts;
+};
+Glyphs glyphs(QTextLayout& layout, qsizetype from, qsizetype length)
+{
+    Glyphs g;
+    for (const QGlyphRun& run : layout.glyphRuns(int(from), int(length))) {
+        g.indexes += run.glyphIndexes();
+        g.positions += run.positions();
+        if (!g.fonts.contains(run.rawFont().familyName()))
+            g.fonts << run.rawFont().familyName();
+    }
+    return g;
 }
 
 } // namespace
@@ -178,26 +238,14 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, shows);
         QFETCH(bool, bold);
-        QFont rachana(QStringLiteral("Rachana"));
-        rachana.setBold(bold);
-        rachana.setStyleStrategy(QFont::NoFontMerging);
-        rachana = sized(rachana, emPixels);
-        if (QFontInfo(rachana).family() != QStringLiteral("Rachana"))
+        if (QFontInfo(rachana(bold)).family() != QStringLiteral("Rachana"))
             QSKIP("Rachana is not installed");
 
-        const QPainterPath expected = shapedOutline(shows, rachana);
+        const QPainterPath expected = shapedOutline(shows, rachana(bold));
         const QPainterPath actual = shapedOutline(QString(ansi::chr(code)), ourFont(bold));
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(actual.elementCount(), expected.elementCount());
-        // Qt reads outlines through FreeType's hinter at the em size, which auto-hints Rachana
-        // (it has no font program) and moves a point by a unit or two.
-        for (int i = 0; i < actual.elementCount(); ++i) {
-            const QPainterPath::Element a = actual.elementAt(i), e = expected.elementAt(i);
-            QCOMPARE(a.type, e.type);
-            QVERIFY2(qAbs(a.x - e.x) <= 2 && qAbs(a.y - e.y) <= 2,
-                     qPrintable(QStringLiteral("point %1: (%2, %3), not (%4, %5)")
-                                    .arg(i).arg(a.x).arg(a.y).arg(e.x).arg(e.y)));
-        }
+        const QString difference = outlineDifference(actual, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Qt draws the soft hyphen, the Windows-1252 character of code 0xAD, as nothing: the code's
@@ -214,6 +262,115 @@ private slots:
             QVERIFY(!runs[0].rawFont().pathForGlyph(runs[0].glyphIndexes()[1]).isEmpty());
             QVERIFY(QFontMetricsF(f).horizontalAdvance(QString(ansi::chr(0xAD))) > 0);
         }
+    }
+
+    // Each Malayalam character without a code draws Rachana's glyph of it alone (the bold takes the
+    // regular's where Rachana Bold has none); one that Rachana cannot draw stays missing.
+    void uncodedMalayalamDrawsRachanasGlyph_data()
+    {
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<bool>("bold");
+        for (bool bold : {false, true})
+            for (QChar c : uncodedMalayalam())
+                QTest::addRow("U+%04X %s", c.unicode(), bold ? "bold" : "regular") << QString(c) << bold;
+    }
+    void uncodedMalayalamDrawsRachanasGlyph()
+    {
+        QFETCH(QString, c);
+        QFETCH(bool, bold);
+        if (QFontInfo(rachana(false)).family() != QStringLiteral("Rachana"))
+            QSKIP("Rachana is not installed");
+        const QFont font = ourFont(bold);
+        const bool sourceBold = bold && QRawFont::fromFont(rachana(true)).supportsCharacter(c[0]);
+        const bool drawable = QRawFont::fromFont(rachana(sourceBold)).supportsCharacter(c[0]);
+        QCOMPARE(QRawFont::fromFont(font).supportsCharacter(c[0]), drawable);
+        if (!drawable)
+            return;
+        QScopedPointer<QTextLayout> layout(laidOut(c, font));
+        const auto runs = layout->glyphRuns();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].rawFont().familyName(), ours);
+        QCOMPARE(runs[0].glyphIndexes().size(), 1);
+
+        // The same outline, wherever it stands: a sign may keep the place of the dotted circle it
+        // is shaped on, or be moved into the line.
+        const QPainterPath expected = shapedOutline(c, rachana(sourceBold));
+        QPainterPath actual = shapedOutline(c, font);
+        actual.translate(expected.controlPointRect().topLeft() - actual.controlPointRect().topLeft());
+        const QString difference = outlineDifference(actual, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Between two codes, each has a place of its own, its ink not over the code before it and
+    // inside the line that the boxes were sized for. (A shaper sets a combining sign that a font
+    // does not declare a base glyph over the glyph before it, with no width.)
+    void uncodedMalayalamHasAPlaceOfItsOwn_data() { uncodedMalayalamDrawsRachanasGlyph_data(); }
+    void uncodedMalayalamHasAPlaceOfItsOwn()
+    {
+        QFETCH(QString, c);
+        QFETCH(bool, bold);
+        if (!QRawFont::fromFont(rachana(false)).supportsCharacter(c[0]))
+            return; // left missing, as the test above checks
+        const QString ka = text({0x49});
+        QScopedPointer<QTextLayout> layout(laidOut(ka + c + ka, ourFont(bold)));
+        const Glyphs g = glyphs(*layout, 0, -1);
+        QCOMPARE(g.indexes.size(), 3);
+        const QRawFont raw = layout->glyphRuns()[0].rawFont();
+        const auto advances = raw.advancesForGlyphIndexes(g.indexes, QRawFont::UseDesignMetrics);
+        QCOMPARE(g.positions[1].x(), g.positions[0].x() + advances[0].x());
+        QVERIFY2(g.positions[2].x() > g.positions[1].x(), qPrintable(QString::number(g.positions[2].x())));
+        const QRectF ink = raw.pathForGlyph(g.indexes[1]).boundingRect().translated(g.positions[1]);
+        const qreal lineHeight = layout->lineAt(0).height();
+        const QString where = QStringLiteral("ink (%1, %2)-(%3, %4), glyph at %5, line 0 to %6")
+                                  .arg(ink.left())
+                                  .arg(ink.top())
+                                  .arg(ink.right())
+                                  .arg(ink.bottom())
+                                  .arg(g.positions[1].x())
+                                  .arg(lineHeight);
+        QVERIFY2(ink.center().x() > g.positions[1].x(), qPrintable(where));
+        QVERIFY2(ink.top() >= 0 && ink.bottom() <= lineHeight, qPrintable(where));
+    }
+
+    // Codes around a character without one are drawn as they are without it: the same glyphs in
+    // the same places, the ones after it moved on by its advance, on a line of the same height.
+    void codesAroundUncodedMalayalamAreDrawnAsAlone_data()
+    {
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<bool>("bold");
+        for (bool bold : {false, true})
+            for (const char16_t* c : {u"ൿ", u"൧", u"ഀ", u"ൢ", u"ൎ", u"ഩ"})
+                QTest::addRow("U+%04X %s", c[0], bold ? "bold" : "regular") << QString::fromUtf16(c) << bold;
+    }
+    void codesAroundUncodedMalayalamAreDrawnAsAlone()
+    {
+        QFETCH(QString, c);
+        QFETCH(bool, bold);
+        const QString before = text({0x74, 0x49, 0x63, 0x66}); // കേരള
+        const QString after = text({0x68, 0x6E, 0x5A, 0x76});  // വിദ്
+        const QFont font = ourFont(bold);
+        QScopedPointer<QTextLayout> plain(laidOut(before + after, font));
+        QScopedPointer<QTextLayout> mixed(laidOut(before + c + after, font));
+        const qsizetype n = before.size();
+
+        const Glyphs mixedBefore = glyphs(*mixed, 0, n), plainBefore = glyphs(*plain, 0, n);
+        QCOMPARE(mixedBefore.indexes, plainBefore.indexes);
+        QCOMPARE(mixedBefore.positions, plainBefore.positions);
+        const Glyphs all = glyphs(*mixed, 0, -1);
+        QCOMPARE(all.indexes.size(), before.size() + 1 + after.size());
+        QVERIFY(!all.indexes.contains(0));
+        QCOMPARE(all.fonts, QStringList({ours}));
+        for (int i = 1; i < all.positions.size(); ++i)
+            QVERIFY(all.positions[i].x() > all.positions[i - 1].x());
+
+        const Glyphs mixedAfter = glyphs(*mixed, n + 1, after.size()), plainAfter = glyphs(*plain, n, after.size());
+        QCOMPARE(mixedAfter.indexes, plainAfter.indexes);
+        const QRawFont raw = mixed->glyphRuns()[0].rawFont();
+        const QPointF advance = raw.advancesForGlyphIndexes({all.indexes[n]}, QRawFont::UseDesignMetrics)[0];
+        for (int i = 0; i < plainAfter.positions.size(); ++i)
+            QCOMPARE(mixedAfter.positions[i], plainAfter.positions[i] + advance);
+        QCOMPARE(mixed->lineAt(0).ascent(), plain->lineAt(0).ascent());
+        QCOMPARE(mixed->lineAt(0).height(), plain->lineAt(0).height());
     }
 
     void wordIsDrawnInStoredOrder_data()

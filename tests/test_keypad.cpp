@@ -520,6 +520,27 @@ private slots:
         QCOMPARE(testsupport::column(main->ListView1, 1), QStringList({"2"}));
     }
 
+    void malayalamWithoutACodeInTheBox()
+    {
+        // ക from its key, then a Malayalam digit and ൿ from the keyboard: all shown, handed over as
+        // they are, and a word no lexicon can hold.
+        FrmLanguage* k = openKeypad();
+        press(k, {8});
+        for (const char* piece : {"൧", "ൿ"})
+            testsupport::enterText(box(k), testsupport::Arrival::Key, QString::fromUtf8(piece));
+        const QString word = codes({0x49}) + QString::fromUtf8("൧ൿ");
+        QCOMPARE(box(k)->text(), word);
+        QStringList missing = testsupport::missingGlyphs(box(k));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        QTest::keyClick(box(k), Qt::Key_Return);
+        verifyHandedOver();
+        QCOMPARE(main->Text2->text(), word);
+        missing = testsupport::missingGlyphs(main->Text2);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        QTest::keyClick(main->Text2, Qt::Key_Return);
+        QCOMPARE(testsupport::takeMessages(), QStringList({"Invalid pattern"}));
+    }
+
     // ---- the hand-over --------------------------------------------------------------------------
     void create_data()
     {

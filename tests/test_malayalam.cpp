@@ -207,6 +207,40 @@ private slots:
         QVERIFY(testsupport::focused(main->Text2));
     }
 
+    void malayalamWithoutACodeShowsAndIsAnInvalidPattern_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QString>("before"); // codes in the box already
+        QTest::addColumn<QString>("typed");  // a character at a time
+        QTest::addColumn<QString>("shown");
+        const QString house = u("വീട്");
+        for (const auto& w : testsupport::arrivals) {
+            QTest::addRow("chillu k after codes, by %s", w.name)
+                << int(w.how) << house << QString::fromUtf8("ൿ") << house + QString::fromUtf8("ൿ");
+            QTest::addRow("a digit, then a word, by %s", w.name)
+                << int(w.how) << QString() << QString::fromUtf8("൧വീട്") << QString::fromUtf8("൧") + house;
+        }
+    }
+    void malayalamWithoutACodeShowsAndIsAnInvalidPattern()
+    {
+        QFETCH(int, how);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        forms::setFocus(main->Text2);
+        main->Text2->setText(before);
+        for (const QString& c : characters(typed))
+            testsupport::enterText(main->Text2, Arrival(how), c);
+        QCOMPARE(main->Text2->text(), shown); // nothing dropped or replaced
+        QCOMPARE(main->Text2->cursorPosition(), shown.size());
+        const QStringList missing = testsupport::missingGlyphs(main->Text2);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        QTest::keyClick(main->Text2, Qt::Key_Return);
+        QCOMPARE(testsupport::takeMessages(), QStringList({"Invalid pattern"}));
+        QVERIFY(main->Text2->text().isEmpty());
+        QVERIFY(testsupport::focused(main->Text2));
+    }
+
     void escInTheMalayalamBox()
     {
         main->Text1->setText("CAT");

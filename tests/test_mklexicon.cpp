@@ -154,6 +154,9 @@ void TestMklexicon::badLines_data()
     QTest::newRow("headword without one-byte codes")
         << QByteArray("E\t1\tπ\n") << 1 << "cannot encode U+03C0 in mode \"E\": it has no one-byte code";
     QTest::newRow("not UTF-8") << QByteArray("E\t1\tCAT\nE\t2\tD\xC3G\n") << 2 << "not valid UTF-8";
+    QTest::newRow("UTF-8 cut short at a line end")
+        << QByteArray("E\t1\tCAT\nM\t1\t\xE0\xB4\r\n") << 2 << "not valid UTF-8";
+    QTest::newRow("UTF-8 cut short at the end") << QByteArray("E\t1\tCA\xC3") << 1 << "not valid UTF-8";
     QTest::newRow("comments and blank lines count")
         << QByteArray("# words\n\n \t \nE\t1\tCAT\n# more\nZ\t2\tDOG\n") << 6 << "unknown row kind \"Z\" (expected E, M or P)";
     QTest::newRow("carriage returns are line ends")

@@ -210,6 +210,7 @@ void TestMltt::tableCodes_data()
     QTest::newRow("0xED ykka") << codes({0xED}) << "യ്ക്ക" << codes({0x62, 0x76, 0xA1});
     QTest::newRow("0xFE hyphen") << codes({0xFE}) << "-" << codes({0x2D});
     QTest::newRow("oo split around 0xC1") << codes({0x74, 0xC1, 0x6D}) << "റ്റോ" << codes({0x74, 0xE4, 0x6D});
+    QTest::newRow("chillu n, virama and rra: nta") << codes({0xB3, 0x76, 0x64}) << "ന്റ" << codes({0xE2});
 }
 
 void TestMltt::tableCodes()

@@ -11,13 +11,17 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 namespace testsupport {
 
@@ -203,6 +207,25 @@ void enterText(QLineEdit* box, Arrival how, const QString& text)
         break;
     }
     }
+}
+
+QStringList missingGlyphs(const QLineEdit* box)
+{
+    const QString text = box->text();
+    const QFontMetrics metrics(box->font());
+    QTextLayout layout(text, box->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList missing;
+    for (int i = 0; i < text.size(); ++i) {
+        bool shown = metrics.inFontUcs4(text[i].unicode());
+        for (const QGlyphRun& run : layout.glyphRuns(i, 1))
+            shown = shown && run.rawFont().familyName() == box->font().family() && !run.glyphIndexes().contains(0);
+        if (!shown)
+            missing << hex(text.mid(i, 1));
+    }
+    return missing;
 }
 
 bool focused(const QWidget* w)

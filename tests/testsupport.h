@@ -96,6 +96,10 @@ struct NamedArrival {
 inline constexpr NamedArrival arrivals[] = {
     {Arrival::Key, "key"}, {Arrival::Commit, "commit"}, {Arrival::Paste, "paste"}, {Arrival::Drop, "drop"}};
 
+// The characters of a box's text, as hex() gives them, that do not show as a glyph of the box's own
+// font: missing from the font, drawn as the missing-glyph box, or drawn from another font.
+QStringList missingGlyphs(const QLineEdit* box);
+
 // Whether `w` holds the keyboard focus.
 bool focused(const QWidget* w);
 

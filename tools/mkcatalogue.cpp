@@ -113,7 +113,7 @@ QString readPassword()
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString password = decoder.decode(QByteArrayView(line.data(), qsizetype(line.size())));
     std::fill(line.begin(), line.end(), '\0');
     if (decoder.hasError())

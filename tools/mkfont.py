@@ -4,8 +4,10 @@
 Malayalam text in the program is a string of one-byte codes of the ML-TT font; each code is held
 as the character ansi::chr(code) of src/core/ansi.h. Vocara ML maps each of those
 characters straight to the glyph of what the code shows, so that a plain cmap lookup draws the
-text. It carries no shaping tables and maps no Unicode Malayalam: a shaper then treats the text as
-Latin, never reorders or re-forms the codes, and every code keeps a caret stop of its own.
+text. It substitutes and positions nothing: a shaper then treats the codes as Latin text, never
+reorders or re-forms them, and every code keeps a caret stop of its own. The Malayalam characters
+that have no code of their own (ൿ, ഩ, the digits, ...) map to Rachana's glyph of the character
+alone, each in a place of its own, since the program keeps those in its text as they were typed.
 
 Run with Debian's python3 (python3-fonttools) and hb-shape (libharfbuzz-bin):
     /usr/bin/python3 tools/mkfont.py
@@ -23,7 +25,7 @@ from fontTools import subset
 from fontTools.pens.recordingPen import DecomposingRecordingPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont, newTable
-from fontTools.ttLib.tables import ttProgram
+from fontTools.ttLib.tables import otTables, ttProgram
 from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
 
 import mlttable
@@ -44,6 +46,16 @@ SHOWS = mlttable.shows()
 DRAWN_AS_THEMSELVES = {0xDE}
 
 DOTTED_CIRCLE = "uni25CC"
+MALAYALAM_RANGE_BIT = 23  # of OS/2 ulUnicodeRange
+
+
+def uncoded_malayalam(source_path):
+    """The characters of U+0D00-U+0D7F that the source draws and that no code shows on its own.
+    The program turns those it can into codes (ഈ as ഇ+ൗ); the others (ൿ, ഩ, ഌ, the vocalic signs,
+    the digits, fractions and signs) stay in its text as typed."""
+    coded = {text for text in SHOWS.values() if len(text) == 1}
+    cmap = TTFont(source_path).getBestCmap()
+    return [chr(u) for u in range(0x0D00, 0x0D80) if u in cmap and chr(u) not in coded]
 
 
 def shape(font_path, texts):
@@ -66,13 +78,14 @@ def shape(font_path, texts):
 
 def borrow(font, other_path, text, name):
     """Copies the glyphs that `text` shapes to in another weight into `font`, outlines only.
-    Returns the run in `font`'s glyph ids."""
+    Returns the run in `font`'s glyph ids, the dotted circle as `font`'s own."""
     other = TTFont(other_path)
     other_order, other_set = other.getGlyphOrder(), other.getGlyphSet()
     glyf, hmtx = font["glyf"], font["hmtx"]
     run = []
     for i, (gid, dx, dy, advance) in enumerate(shape(other_path, [text])[0]):
         if other_order[gid] == DOTTED_CIRCLE:
+            run.append((font.getGlyphID(DOTTED_CIRCLE), dx, dy, advance))
             continue
         outline = DecomposingRecordingPen(other_set)
         other_set[other_order[gid]].draw(outline)
@@ -88,7 +101,31 @@ def borrow(font, other_path, text, name):
     return run
 
 
-def build(source_path, weight, out_path, fallback_path=None):
+def place(run, order, keep_circle_place):
+    """The glyphs of a shaped run but the dotted circle, as (glyph id, x, y), and the run's advance.
+    The pen advances over the glyphs kept, and over the circle too if `keep_circle_place`."""
+    placed, x = [], 0
+    for gid, dx, dy, advance in run:
+        circle = order[gid] == DOTTED_CIRCLE
+        if not circle:
+            placed.append((gid, x + dx, dy))
+        if not circle or keep_circle_place:
+            x += advance
+    return placed, x
+
+
+def ink_middle(placed, order, glyf):
+    """The middle, left to right, of the ink of glyphs placed as place() gives them."""
+    xs = []
+    for gid, x, _ in placed:
+        g = glyf[order[gid]]
+        if g.numberOfContours:
+            g.recalcBounds(glyf)
+            xs += [x + g.xMin, x + g.xMax]
+    return (min(xs) + max(xs)) / 2 if xs else 0
+
+
+def build(source_path, weight, out_path, uncoded, fallback_path=None):
     font = TTFont(source_path)
     order = font.getGlyphOrder()
     source_cmap = font.getBestCmap()
@@ -103,33 +140,37 @@ def build(source_path, weight, out_path, fallback_path=None):
             continue
         if ord(c) in source_cmap:
             cmap[ord(c)] = source_cmap[ord(c)]
-    malayalam = sorted(c for c in SHOWS if c not in DRAWN_AS_THEMSELVES)
-    runs = shape(source_path, [SHOWS[c] for c in malayalam])
-    notes = []  # the codes that are not a plain glyph of the source
-    for code, run in zip(malayalam, runs):
-        kept = [g for g in run if order[g[0]] != DOTTED_CIRCLE]
-        if any(g[0] == 0 for g in kept) and fallback_path:
-            kept = borrow(font, fallback_path, SHOWS[code], f"mltt{code:02X}")
-            notes.append(f"0x{code:02X} {SHOWS[code]} borrowed from {os.path.basename(fallback_path)}")
+    # Each Malayalam code's character draws what the code shows; each uncoded character, itself.
+    drawn = [(ansi_chr(c), SHOWS[c], f"0x{c:02X}", f"mltt{c:02X}")
+             for c in sorted(SHOWS) if c not in DRAWN_AS_THEMSELVES]
+    drawn += [(c, c, f"U+{ord(c):04X}", f"uni{ord(c):04X}.alone") for c in uncoded]
+    runs = shape(source_path, [text for _, text, _, _ in drawn])
+    notes = []  # what is not a plain glyph of the source
+    for (char, text, label, name), run in zip(drawn, runs):
+        if any(g[0] == 0 for g in run) and fallback_path:
+            run = borrow(font, fallback_path, text, name)
+            notes.append(f"{label} {text} borrowed from {os.path.basename(fallback_path)}")
             order = font.getGlyphOrder()
-        if not kept or any(g[0] == 0 for g in kept):
-            sys.exit(f"{weight}: 0x{code:02X} ({SHOWS[code]}) has no glyph in the source")
-        if len(kept) == 1 and kept[0][1] == 0 and kept[0][2] == 0:
-            cmap[ord(ansi_chr(code))] = order[kept[0][0]]
+        placed, width = place(run, order, False)
+        if not placed or any(gid == 0 for gid, _, _ in placed):
+            sys.exit(f"{weight}: {label} ({text}) has no glyph in the source")
+        # A sign that Rachana draws over the letter before it, its ink left of the pen, would show
+        # nothing at the start of a box: it keeps the place of the circle it was shaped on.
+        if ink_middle(placed, order, glyf) < 0:
+            placed, width = place(run, order, True)
+        if len(placed) == 1 and placed[0][1:] == (0, 0):
+            cmap[ord(char)] = order[placed[0][0]]
             continue
-        # Several glyphs (or one displaced): a composite, the pen advancing over the kept glyphs.
+        # Several glyphs (or one moved): a composite.
         pen = TTGlyphPen(font.getGlyphSet())
-        x = 0
-        for gid, dx, dy, advance in kept:
-            pen.addComponent(order[gid], (1, 0, 0, 1, x + dx, dy))
-            x += advance
+        for gid, x, y in placed:
+            pen.addComponent(order[gid], (1, 0, 0, 1, x, y))
         glyph = pen.glyph()
-        name = f"mltt{code:02X}"
         glyf[name] = glyph
         glyph.recalcBounds(glyf)
-        hmtx[name] = (x, glyph.xMin)
-        cmap[ord(ansi_chr(code))] = name
-        notes.append(f"0x{code:02X} {SHOWS[code]} = " + " + ".join(order[g[0]] for g in kept))
+        hmtx[name] = (width, glyph.xMin)
+        cmap[ord(char)] = name
+        notes.append(f"{label} {text} = " + " + ".join(order[g[0]] for g in placed))
     font.setGlyphOrder(glyf.glyphOrder)
 
     for tag in ("GSUB", "GPOS", "GDEF", "DSIG"):
@@ -164,19 +205,74 @@ def build(source_path, weight, out_path, fallback_path=None):
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=cmap.keys())
     subsetter.subset(font)
-    set_line_metrics(font)
-    # Declare what the cmap now covers (Latin 1 and private use), not Malayalam.
-    font["OS/2"].recalcUnicodeRanges(font)
-    font["OS/2"].ulCodePageRange1 = 1
-    font["OS/2"].ulCodePageRange2 = 0
+    set_line_metrics(font, uncoded)
+    fit_into_line_box(font, uncoded)
+    lay_out_plainly(font)
+    # Declare what the cmap now covers (Latin 1 and private use), not Malayalam: its few Malayalam
+    # characters are drawn one by one, unshaped, and nothing may take it for a Malayalam font.
+    os2 = font["OS/2"]
+    os2.setUnicodeRanges(os2.recalcUnicodeRanges(font) - {MALAYALAM_RANGE_BIT})
+    os2.ulCodePageRange1 = 1
+    os2.ulCodePageRange2 = 0
     font.recalcTimestamp = False  # the same source gives the same file
     font.save(out_path)
     return notes
 
 
-def set_line_metrics(font):
-    """Makes the line box the ink's own extent, from the foot of the lowest glyph to a sixteenth
-    of an em above the highest.
+def fit_into_line_box(font, chars):
+    """Moves the glyph of each of `chars` that reaches out of the line box (ഀ and ഻ above it) into
+    the codes' ink, so that the boxes sized for the codes show it whole."""
+    glyf, hmtx, cmap = font["glyf"], font["hmtx"], font.getBestCmap()
+    ascent, foot = font["hhea"].ascent, font["hhea"].descent
+    for c in chars:
+        name = cmap[ord(c)]
+        glyph = glyf[name]
+        glyph.recalcBounds(glyf)
+        if glyph.yMax > ascent:
+            dy = ascent - font["head"].unitsPerEm // 16 - glyph.yMax  # the codes' highest ink
+        elif glyph.yMin < foot:
+            dy = foot - glyph.yMin
+        else:
+            continue
+        pen = TTGlyphPen(font.getGlyphSet())
+        pen.addComponent(name, (1, 0, 0, 1, 0, dy))
+        fitted = f"uni{ord(c):04X}.fitted"
+        glyf[fitted] = pen.glyph()
+        glyf[fitted].recalcBounds(glyf)
+        hmtx[fitted] = (hmtx[name][0], glyf[fitted].xMin)
+        font.setGlyphOrder(glyf.glyphOrder)
+        for table in font["cmap"].tables:
+            table.cmap[ord(c)] = fitted
+
+
+def lay_out_plainly(font):
+    """Adds a GDEF that declares every glyph a base glyph and a GPOS with nothing in it. Without
+    them a shaper takes a combining sign (ഀ, ൢ, ഻) for a mark by its Unicode category and sets it
+    over the glyph before it, with no width; with them every character is laid out by its cmap
+    glyph and advance alone, as the codes are."""
+    gdef = newTable("GDEF")
+    gdef.table = otTables.GDEF()
+    gdef.table.Version = 0x00010000
+    gdef.table.GlyphClassDef = otTables.GlyphClassDef()
+    gdef.table.GlyphClassDef.classDefs = {name: 1 for name in font.getGlyphOrder()}
+    gdef.table.AttachList = gdef.table.LigCaretList = gdef.table.MarkAttachClassDef = None
+    font["GDEF"] = gdef
+    gpos = newTable("GPOS")
+    gpos.table = otTables.GPOS()
+    gpos.table.Version = 0x00010000
+    gpos.table.ScriptList = otTables.ScriptList()
+    gpos.table.ScriptList.ScriptRecord = []
+    gpos.table.FeatureList = otTables.FeatureList()
+    gpos.table.FeatureList.FeatureRecord = []
+    gpos.table.LookupList = otTables.LookupList()
+    gpos.table.LookupList.Lookup = []
+    font["GPOS"] = gpos
+
+
+def set_line_metrics(font, left_out):
+    """Makes the line box the codes' ink's own extent, from the foot of the lowest glyph to a
+    sixteenth of an em above the highest; the characters `left_out` are not counted, so that they
+    leave the line box of code text as it is.
 
     Rachana's line box leaves room below for stacks of conjuncts deeper than any code here, and
     so sits well below the middle of the ink. The controls that show these codes were sized for
@@ -185,7 +281,7 @@ def set_line_metrics(font):
     rounding of the ascent to whole pixels and the anti-aliased edge above the highest point."""
     glyf, cmap = font["glyf"], font.getBestCmap()
     top, foot = 0, 0
-    for name in set(cmap.values()):
+    for name in {name for u, name in cmap.items() if chr(u) not in left_out}:
         g = glyf[name]
         if g.numberOfContours:
             g.recalcBounds(glyf)
@@ -249,10 +345,12 @@ def main():
 
     os.makedirs(args.out_dir, exist_ok=True)
     sources = [os.path.join(args.source_dir, f"Rachana-{w}.ttf") for w in WEIGHTS]
+    # Both weights map the characters the regular draws: a glyph missing from the bold weight is
+    # taken from the regular one.
+    uncoded = uncoded_malayalam(sources[0])
     for weight, source in zip(WEIGHTS, sources):
         out = os.path.join(args.out_dir, f"VocaraML-{weight}.ttf")
-        # A glyph missing from the bold weight is taken from the regular one.
-        notes = build(source, weight, out, sources[0] if weight != WEIGHTS[0] else None)
+        notes = build(source, weight, out, uncoded, sources[0] if weight != WEIGHTS[0] else None)
         print(f"{out}: {os.path.getsize(out)} bytes")
         if args.verbose:
             for n in notes:

@@ -8,6 +8,8 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins
   libsqlcipher-dev
+  # fuzz targets: clang with libFuzzer and the sanitizer run-time libraries
+  clang-14 libclang-rt-14-dev
   # fonts the program and its generators use
   fonts-dejavu-core fonts-liberation2 fonts-smc-rachana
   # asset generators (font, pictures, movies)

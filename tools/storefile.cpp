@@ -46,7 +46,8 @@ void readRows(const QString& inputName, qsizetype fieldCount,
     if (!input.open(QIODevice::ReadOnly))
         throw Failure{QStringLiteral("%1: cannot read: %2").arg(inputName, input.errorString())};
 
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut short at the end of a line is an error, not left pending for the next.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QStringList fields(fieldCount); // filled afresh for each line, keeping their memory
     int number = 0;
     const auto take = [&](QByteArrayView bytes) {
@@ -59,7 +60,6 @@ void readRows(const QString& inputName, qsizetype fieldCount,
         const auto bad = [&](const QString& what) {
             return Failure{QStringLiteral("%1:%2: %3").arg(inputName).arg(number).arg(what)};
         };
-        decoder.resetState();
         const QString line = decoder.decode(bytes);
         if (decoder.hasError())
             throw bad(QStringLiteral("not valid UTF-8"));

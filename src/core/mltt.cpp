@@ -438,7 +438,9 @@ QString toUnicode(const QString& text)
     for (auto v = viramas.rbegin(); v != viramas.rend(); ++v)
         if (v->end < out.size() && joinsAfterVirama(v->plainBase, out[v->end].unicode()))
             out.insert(v->end, QChar(ZWNJ));
-    return out.normalized(QString::NormalizationForm_C);
+    // Codes of the chillu ൻ, a virama and റ show the older spelling of ന്റ.
+    return out.normalized(QString::NormalizationForm_C)
+        .replace(QStringLiteral("\u0D7B\u0D4D\u0D31"), QStringLiteral("\u0D28\u0D4D\u0D31"));
 }
 
 } // namespace mltt

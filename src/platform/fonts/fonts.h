@@ -2,7 +2,8 @@
 // The fonts of the controls. Malayalam text is a string of one-byte codes of the ML-TT font
 // "ML-TTKarthika"; where that font is not installed, the program draws it in its own font
 // "Vocara ML" (resources/fonts, made by tools/mkfont.py), which maps each code's character
-// straight to the glyph the code shows and carries no shaping tables.
+// straight to the glyph the code shows and substitutes and positions nothing. It also draws the
+// Malayalam characters that have no code, which a box keeps as typed, each as Rachana draws it alone.
 #include <QFont>
 #include <QString>
 
