@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace ado {
@@ -400,9 +402,10 @@ QVariant Recordset::valueOf(const Cell& cell) const
 
 int Recordset::column(const QString& name) const
 {
-    // Callers name the same few fields row after row: each spelling is matched once per result.
+    // Callers name the same few fields row after row: each spelling is matched once per result,
+    // then found again by a plain comparison of its characters.
     for (const Known& k : known)
-        if (k.column >= 0 && k.name == name)
+        if (k.column >= 0 && k.name.size() == name.size() && std::equal(k.name.cbegin(), k.name.cend(), name.cbegin()))
             return k.column;
     for (int c = 0; c < names.size(); ++c) {
         if (names[c].compare(name, Qt::CaseInsensitive) == 0) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 namespace ansi {
 namespace {
@@ -16,39 +15,35 @@ constexpr std::array<char16_t, 32> high = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// Character to code for every UTF-16 unit, built once: the stored English words are mostly
-// codes 0x80-0x9F, whose characters lie all over the BMP, and they are converted by the million.
-const std::array<std::int16_t, 0x10000>& codeTable()
+constexpr char16_t character(int code)
 {
-    static const auto table = [] {
-        auto t = std::make_unique<std::array<std::int16_t, 0x10000>>();
-        t->fill(-1);
-        for (int code = 0; code < 256; ++code)
-            (*t)[chr(code).unicode()] = std::int16_t(code);
-        (*t)[0xAD] = 0xAD;
-        return t;
-    }();
-    return *table;
+    if (code >= 0x80 && code <= 0x9F)
+        return high[code - 0x80];
+    if (code == 0xAD)
+        return SoftHyphenStandIn;
+    return char16_t(code);
+}
+
+// The stored English words are mostly codes 0x80-0x9F, whose characters lie all over the BMP.
+constexpr std::array<std::int16_t, 0x10000> makeCodes()
+{
+    std::array<std::int16_t, 0x10000> t{};
+    for (auto& c : t)
+        c = -1;
+    for (int code = 0; code < 256; ++code)
+        t[character(code)] = std::int16_t(code);
+    t[0xAD] = 0xAD;
+    return t;
 }
 
 } // namespace
 
+constexpr std::array<std::int16_t, 0x10000> detail::codes = makeCodes();
+
 QChar chr(int code)
 {
     Q_ASSERT(code >= 0 && code <= 255);
-    if (code >= 0x80 && code <= 0x9F)
-        return QChar(high[code - 0x80]);
-    if (code == 0xAD)
-        return QChar(SoftHyphenStandIn);
-    return QChar(char16_t(code));
-}
-
-std::optional<int> code(QChar c)
-{
-    const int found = codeTable()[c.unicode()];
-    if (found < 0)
-        return std::nullopt;
-    return found;
+    return QChar(character(code));
 }
 
 int upperCase(int code)

@@ -11,6 +11,8 @@
 #include <QChar>
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 
 namespace ansi {
@@ -20,8 +22,20 @@ inline constexpr char16_t SoftHyphenStandIn = 0xE0AD;
 // The character that code `code` (0-255) stands for.
 QChar chr(int code);
 
-// The one-byte code of `c`, or nothing when the code page has none.
-std::optional<int> code(QChar c);
+namespace detail {
+// The code of every UTF-16 unit, -1 where there is none; made when the program is compiled.
+extern const std::array<std::int16_t, 0x10000> codes;
+} // namespace detail
+
+// The one-byte code of `c`, or nothing when the code page has none. Inline, since texts are
+// converted by the million.
+inline std::optional<int> code(QChar c)
+{
+    const int found = detail::codes[c.unicode()];
+    if (found < 0)
+        return std::nullopt;
+    return found;
+}
 
 // The code of the upper-case form of `code`'s character, for letters typed into a box; a
 // character whose upper case is not one character of the code page keeps its code.

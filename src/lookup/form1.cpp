@@ -236,31 +236,46 @@ void Form1::EnglishSearch()
 Form1::Rows Form1::readHeadwords()
 {
     Rows rows;
+    rows.reserve(LexiconRecordset.RecordCount());
     for (; !LexiconRecordset.Eof(); LexiconRecordset.MoveNext())
-        rows.append({LexiconRecordset.Fields(QStringLiteral("Code")).text(),
-                     DecodeWord(LexiconRecordset.Fields(QStringLiteral("Eng2")).text(), QStringLiteral("E"))});
+        rows.append(LexiconRecordset.Fields(QStringLiteral("Code")).text(),
+                    DecodeWord(LexiconRecordset.Fields(QStringLiteral("Eng2")).text(), QStringLiteral("E")));
     return rows;
 }
 
 Form1::Rows Form1::readMalayalam(const QString& field, bool passNull)
 {
     Rows rows;
+    rows.reserve(LexiconRecordset.RecordCount());
     for (; !LexiconRecordset.Eof(); LexiconRecordset.MoveNext()) {
         const ado::Field word = LexiconRecordset.Fields(field);
         if (passNull && word.isNull())
             continue;
-        rows.append(
-            {DecodeWord(word.text(), QStringLiteral("M")), LexiconRecordset.Fields(QStringLiteral("CODE")).text()});
+        rows.append(DecodeWord(word.text(), QStringLiteral("M")), LexiconRecordset.Fields(QStringLiteral("CODE")).text());
     }
     return rows;
+}
+
+void Form1::Rows::append(const QString& text, const QString& subItem)
+{
+    chars += text;
+    ends.push_back(chars.size());
+    chars += subItem;
+    ends.push_back(chars.size());
+}
+
+QStringView Form1::Rows::part(size_t i) const
+{
+    const qsizetype start = i == 0 ? 0 : ends[i - 1];
+    return QStringView(chars).sliced(start, ends[i] - start);
 }
 
 void Form1::fill(listview::ListView* list, const Rows& rows)
 {
     auto items = list->ListItems();
     items.Clear();
-    for (const auto& [text, subItem] : rows)
-        items.Add(text).ListSubItems().Add(subItem);
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        items.Add(rows.text(row)).ListSubItems().Add(rows.subItem(row));
 }
 
 void Form1::damagedEntry(const QString& what, const std::exception& e, QWidget* focus)

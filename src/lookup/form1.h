@@ -5,11 +5,11 @@
 #include "forms/forms.h"
 #include "listview/listview.h"
 
-#include <QList>
-#include <QPair>
+#include <QString>
 
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -91,8 +91,22 @@ private:
     void MalayalamSearch();
     void ReverseLookup();
 
-    // Result rows as a list holds them: each item's text and its sub-item.
-    using Rows = QList<QPair<QString, QString>>;
+    // Result rows as a list holds them: each item's text and its sub-item, all in one run of
+    // characters, so that thousands of rows are read into a few blocks of memory.
+    class Rows {
+    public:
+        void reserve(qsizetype rows) { ends.reserve(2 * size_t(rows)); }
+        void append(const QString& text, const QString& subItem);
+        qsizetype size() const { return qsizetype(ends.size() / 2); }
+        bool isEmpty() const { return ends.empty(); }
+        QStringView text(qsizetype row) const { return part(2 * size_t(row)); }
+        QStringView subItem(qsizetype row) const { return part(2 * size_t(row) + 1); }
+
+    private:
+        QStringView part(size_t i) const;
+        QString chars;
+        std::vector<qsizetype> ends; // where each text ends in `chars`, two to a row
+    };
     // Every row of the open result, read and decoded before any list is touched, so that a row
     // that cannot be read leaves the lists as they were. Headwords: Code and the decoded Eng2.
     Rows readHeadwords();

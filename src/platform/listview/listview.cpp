@@ -31,19 +31,19 @@ public:
     {
         return i == 1 ? QString(chars.constData() + r.first, r.firstSize) : r.more.value(i - 2);
     }
-    void add(const QString& t)
+    void add(QStringView t)
     {
         rows.push_back({int(chars.size()), int(t.size()), 0, 0, {}, 0});
         chars.append(t);
     }
-    void addSub(Row& r, const QString& t)
+    void addSub(Row& r, QStringView t)
     {
         if (r.subItems++ == 0) {
             r.first = int(chars.size());
             r.firstSize = int(t.size());
             chars.append(t);
         } else {
-            r.more.append(t);
+            r.more.append(t.toString());
         }
     }
 
@@ -197,6 +197,11 @@ void ListItems::Clear()
 
 ListItem ListItems::Add(const QString& text)
 {
+    return Add(QStringView(text));
+}
+
+ListItem ListItems::Add(QStringView text)
+{
     view->model_->add(text);
     view->queueFlush();
     return ListItem(view, int(view->model_->rows.size()) - 1);
@@ -240,6 +245,11 @@ void ListItem::EnsureVisible()
 }
 
 void ListSubItems::Add(const QString& text)
+{
+    Add(QStringView(text));
+}
+
+void ListSubItems::Add(QStringView text)
 {
     view->model_->addSub(view->model_->rows[row], text);
     view->model_->changed(row);

@@ -23,6 +23,7 @@ class ListSubItems {
 public:
     // The first sub-item added is sub-item 1, shown in column 2.
     void Add(const QString& text);
+    void Add(QStringView text);
     QString Text(int index) const; // index from 1; empty when there is none
     int Count() const;
 
@@ -57,6 +58,7 @@ public:
     void Clear();
     // Adds an item at the end; the first item added to an empty list becomes the selected item.
     ListItem Add(const QString& text);
+    ListItem Add(QStringView text);
     int Count() const;
     ListItem operator()(int position) const; // from 1
 
