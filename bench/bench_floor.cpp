@@ -226,8 +226,8 @@ int copy(const QString& from, const QString& to)
     if (sqlite3_open_v2(QFile::encodeName(from).constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         failed(source, "open");
     QFile::remove(to);
-    if (sqlite3_open_v2(QFile::encodeName(to).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(to).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK)
         failed(target, "create");
     exec(target, "PRAGMA journal_mode = OFF");
     exec(target, "PRAGMA synchronous = OFF");

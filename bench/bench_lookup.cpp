@@ -139,9 +139,8 @@ int main(int argc, char** argv)
     if (bench::hasArg(argc, argv, "--idle")) {
         // The movie's first pass decodes every frame; after it, the movie plays from what it kept.
         bool wrapped = false;
-        QObject::connect(window->ShockwaveFlash1, &movie::ShockwaveFlash::frameChanged, [&](int frame) {
-            wrapped = wrapped || frame == 0;
-        });
+        QObject::connect(window->ShockwaveFlash1, &movie::ShockwaveFlash::frameChanged,
+                         [&](int frame) { wrapped = wrapped || frame == 0; });
         bench::reportLoad("idle-first-pass", [&] { return wrapped; });
         bench::reportIdle(bench::argValue(argc, argv, "--idle", 10));
     } else {

@@ -75,9 +75,9 @@ std::vector<Pick> spreadRows(sqlite3* db, const char* table, const char* wordCol
     for (int i = 0; i < count; ++i) {
         sqlite3_bind_int64(st, 1, 1 + ((2 * (long long)i + 1) * n) / (2 * (long long)count));
         if (sqlite3_step(st) == SQLITE_ROW)
-            out.push_back({sqlite3_column_int64(st, 0),
-                           QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                                      sqlite3_column_bytes(st, 1))});
+            out.push_back(
+                {sqlite3_column_int64(st, 0),
+                 QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1))});
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);

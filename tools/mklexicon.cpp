@@ -86,13 +86,12 @@ Row parseRow(const QStringList& fields)
 void build(const QString& inputName, const QString& outputName)
 {
     storefile::writeAtomically(outputName, QStringLiteral("lexicon"), [&](const char* path) {
-        storefile::Store store(path, outputName, QStringLiteral("lexicon"), QByteArray(),
-                               {"CREATE TABLE engllish (CODE INTEGER, ENG2 TEXT)",
-                                "CREATE TABLE MALAYALAMs (CODE INTEGER, MAL2 TEXT)",
-                                "CREATE TABLE PRONUN (CODE INTEGER, PRONUN2 TEXT)"},
-                               {"INSERT INTO engllish (CODE, ENG2) VALUES (?, ?)",
-                                "INSERT INTO MALAYALAMs (CODE, MAL2) VALUES (?, ?)",
-                                "INSERT INTO PRONUN (CODE, PRONUN2) VALUES (?, ?)"});
+        storefile::Store store(
+            path, outputName, QStringLiteral("lexicon"), QByteArray(),
+            {"CREATE TABLE engllish (CODE INTEGER, ENG2 TEXT)", "CREATE TABLE MALAYALAMs (CODE INTEGER, MAL2 TEXT)",
+             "CREATE TABLE PRONUN (CODE INTEGER, PRONUN2 TEXT)"},
+            {"INSERT INTO engllish (CODE, ENG2) VALUES (?, ?)", "INSERT INTO MALAYALAMs (CODE, MAL2) VALUES (?, ?)",
+             "INSERT INTO PRONUN (CODE, PRONUN2) VALUES (?, ?)"});
         storefile::readRows(inputName, 3, [&](int, const QStringList& fields) { store.insert(parseRow(fields)); });
         // Each lookup reads every field of its rows: indexes that hold every field answer it
         // without reading the table, page after scattered page.

@@ -183,8 +183,8 @@ Store::Handles::~Handles()
 
 void Store::fail() const
 {
-    throw Failure{QStringLiteral("%1: cannot write the %2: %3")
-                      .arg(outputName, what, QString::fromUtf8(sqlite3_errmsg(h.db)))};
+    throw Failure{
+        QStringLiteral("%1: cannot write the %2: %3").arg(outputName, what, QString::fromUtf8(sqlite3_errmsg(h.db)))};
 }
 
 void Store::exec(const char* sql) const

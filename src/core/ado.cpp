@@ -206,8 +206,8 @@ void Connection::Open(const QString& connectionText, const QString&, const QStri
     sqlite3* handle = nullptr;
     // Read-only, and never created: the program must not change or make a store. A connection is
     // used by one thread only, so SQLite need not lock it on every call.
-    const int rc = sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(uri.constData(), &handle,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code) {
         const QString message = handle ? lastError(handle) : QString();
         sqlite3_close(handle);

@@ -49,10 +49,13 @@ struct Conjunct {
 
 // Looked up once per character of every word a lexicon holds, so by index, not by hash.
 struct Maps {
-    std::array<QString, 256> shows;                           // code -> its Unicode text, empty when it shows nothing
-    std::array<QChar, 256> chars;                             // code -> its character in program text
-    std::vector<std::int16_t> single = std::vector<std::int16_t>(0x10000, -1); // one character -> its code
-    std::array<std::vector<Conjunct>, 0x0D3A - 0x0D15> conjuncts; // by first consonant
+    // Code -> its Unicode text, empty when it shows nothing; and its character in program text.
+    std::array<QString, 256> shows;
+    std::array<QChar, 256> chars;
+    // One character -> its code, -1 for none.
+    std::vector<std::int16_t> single = std::vector<std::int16_t>(0x10000, -1);
+    // By first consonant.
+    std::array<std::vector<Conjunct>, 0x0D3A - 0x0D15> conjuncts;
 
     int conjunct(char16_t first, char16_t second, char16_t third) const
     {

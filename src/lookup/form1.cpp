@@ -114,8 +114,8 @@ Form1::Form1()
     ListView1->hide();
 
     // The right pane.
-    Image3 = forms::Image(Frame2, QStringLiteral("Image3"), {-120, 0, 5655, 8655}, QStringLiteral(":/form1/backdrop.webp"),
-                          true);
+    Image3 = forms::Image(Frame2, QStringLiteral("Image3"), {-120, 0, 5655, 8655},
+                          QStringLiteral(":/form1/backdrop.webp"), true);
     ShockwaveFlash1 = new movie::ShockwaveFlash(Frame2, QStringLiteral("ShockwaveFlash1"), {-120, -240, 5655, 4095},
                                                 QStringLiteral(":/form1/animation.webp"), true, true);
     ShockwaveFlash2 = new movie::ShockwaveFlash(Frame2, QStringLiteral("ShockwaveFlash2"), {0, 3840, 5535, 4455},
@@ -251,7 +251,8 @@ Form1::Rows Form1::readMalayalam(const QString& field, bool passNull)
         const ado::Field word = LexiconRecordset.Fields(field);
         if (passNull && word.isNull())
             continue;
-        rows.append(DecodeWord(word.text(), QStringLiteral("M")), LexiconRecordset.Fields(QStringLiteral("CODE")).text());
+        rows.append(DecodeWord(word.text(), QStringLiteral("M")),
+                    LexiconRecordset.Fields(QStringLiteral("CODE")).text());
     }
     return rows;
 }

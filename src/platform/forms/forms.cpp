@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QImageReader>
 #include <QInputMethodEvent>
@@ -487,8 +487,8 @@ public:
     using QFrame::QFrame;
 
 protected:
-    void focusInEvent(QFocusEvent*) override {}
-    void focusOutEvent(QFocusEvent*) override {}
+    void focusInEvent(QFocusEvent*) override { }
+    void focusOutEvent(QFocusEvent*) override { }
 };
 } // namespace
 

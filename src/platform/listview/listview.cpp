@@ -22,7 +22,7 @@ public:
     Model(QObject* parent, QStringList headers) : QAbstractTableModel(parent), headers(std::move(headers)) {}
 
     std::vector<Row> rows;
-    QString chars; // the rows' texts and first sub-items
+    QString chars;     // the rows' texts and first sub-items
     int published = 0; // rows the view has been told of
     QStringList headers;
 

@@ -74,8 +74,8 @@ private:
     QImageReader reader;
     QImage image;
     QImage onBackground; // `image` on the background, opaque: what is drawn, scaled as it is painted
-    QRect part;    // of the stage, what the last frame read covers
-    QRect changed; // of the stage, what the frames read since the last compose() changed
+    QRect part;          // of the stage, what the last frame read covers
+    QRect changed;       // of the stage, what the frames read since the last compose() changed
     QSize stage;
     QColor background = Qt::white;
     int frames = 0;
