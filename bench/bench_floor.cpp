@@ -141,9 +141,17 @@ int lookups(const QString& lexicon, int runs)
         w.code = code;
         w.target = target;
     };
-    auto typed = [&](int) {
-        bench::pressEnter(w.box);
-        return w.english->topLevelItemCount();
+    // The box holds `text` for `statement`, its rows for `target`.
+    auto inBox = [&](const QByteArray& statement, const QByteArray& text, QTreeWidget* target) {
+        ask(statement, text, 0, target);
+        w.box->setFocus();
+    };
+    // Enter in `source`; the rows `target` lists.
+    auto enterIn = [](QWidget* source, QTreeWidget* target) {
+        return [source, target](int) {
+            bench::pressEnter(source);
+            return target->topLevelItemCount();
+        };
     };
 
     QByteArray largest; // found on first use: it reads the whole table
@@ -152,51 +160,32 @@ int lookups(const QString& lexicon, int runs)
         [&](int) {
             if (largest.isEmpty())
                 largest = bench::largestFirstLetter(db) + '%';
-            ask(prefix, largest, 0, w.english);
-            w.box->setFocus();
+            inBox(prefix, largest, w.english);
         },
-        typed);
+        enterIn(w.box, w.english));
     bench::timeCase(
         bench::ThreeLetters, runs,
-        [&](int i) {
-            ask(prefix, bench::storedPrefix(headword(i).stored, 3) + '%', 0, w.english);
-            w.box->setFocus();
-        },
-        typed);
+        [&](int i) { inBox(prefix, bench::storedPrefix(headword(i).stored, 3) + '%', w.english); },
+        enterIn(w.box, w.english));
     bench::timeCase(
         bench::Meanings, runs,
         [&](int i) {
-            ask(prefix, headword(i).stored + '%', 0, w.english);
-            w.box->setFocus();
+            inBox(prefix, headword(i).stored + '%', w.english);
             bench::pressEnter(w.box);
             ask(meanings, QByteArray(), headword(i).code, w.malayalam);
         },
-        [&](int) {
-            bench::pressEnter(w.english);
-            return w.malayalam->topLevelItemCount();
-        });
+        enterIn(w.english, w.malayalam));
     bench::timeCase(
-        bench::MalayalamSearch, runs,
-        [&](int i) {
-            ask(search, word(i).stored, 0, w.malayalam);
-            w.box->setFocus();
-        },
-        [&](int) {
-            bench::pressEnter(w.box);
-            return w.malayalam->topLevelItemCount();
-        });
+        bench::MalayalamSearch, runs, [&](int i) { inBox(search, word(i).stored, w.malayalam); },
+        enterIn(w.box, w.malayalam));
     bench::timeCase(
         bench::ReverseLookup, runs,
         [&](int i) {
-            ask(search, word(i).stored, 0, w.malayalam);
-            w.box->setFocus();
+            inBox(search, word(i).stored, w.malayalam);
             bench::pressEnter(w.box);
             ask(reverse, word(i).stored, 0, w.english);
         },
-        [&](int) {
-            bench::pressEnter(w.malayalam);
-            return w.english->topLevelItemCount();
-        });
+        enterIn(w.malayalam, w.english));
     sqlite3_close(db);
     return 0;
 }

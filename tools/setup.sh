@@ -16,6 +16,8 @@ packages=(
   python3 python3-fonttools python3-pil libharfbuzz-bin webp
   # screenshots and the benchmark's word lists
   xvfb xauth xdotool imagemagick wamerican hunspell-ml
+  # profiling the benchmark (callgrind, and its header that marks the timed part)
+  valgrind
 )
 
 missing=()
