@@ -589,7 +589,7 @@ void fitPictureInFace(QPushButton* button)
 namespace {
 // A picture stretched over its control, scaled once at the screen's pixel ratio. The scaling runs on
 // another thread while the rest of the window is made, and is waited for when first painted; on
-// another pixel ratio or size the label scales for itself.
+// another pixel ratio, size or picture the label scales for itself.
 class StretchedPicture : public QLabel {
 public:
     using QLabel::QLabel;
@@ -599,6 +599,7 @@ public:
         const QScreen* screen = QGuiApplication::primaryScreen();
         ratio = screen ? screen->devicePixelRatio() : 1;
         pixels = (QSizeF(size()) * ratio).toSize();
+        source = pixmap().cacheKey();
         scaling = std::async(std::launch::async, [image = pixmap().toImage(), to = pixels] {
             return image.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         });
@@ -609,7 +610,8 @@ protected:
     {
         if (scaling.valid())
             scaled = scaling.get();
-        if (scaled.isNull() || devicePixelRatio() != ratio || (QSizeF(size()) * ratio).toSize() != pixels)
+        if (scaled.isNull() || devicePixelRatio() != ratio || (QSizeF(size()) * ratio).toSize() != pixels
+            || pixmap().cacheKey() != source)
             return QLabel::paintEvent(e);
         QPainter p(this);
         scaled.setDevicePixelRatio(ratio);
@@ -621,6 +623,7 @@ private:
     QImage scaled;
     qreal ratio = 1;
     QSize pixels;
+    qint64 source = 0;
 };
 } // namespace
 
