@@ -26,8 +26,8 @@ void makeStore(const QString& path, const QList<QPair<QVariant, QVariant>>& rows
 {
     sqlite3* db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE words(CODE INTEGER, WORD TEXT); CREATE INDEX words_word ON words(WORD);",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE words(CODE INTEGER, WORD TEXT); CREATE INDEX words_word ON words(WORD);", nullptr,
+                 nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO words VALUES(?, ?)", -1, &st, nullptr);
     for (const auto& [code, word] : rows) {

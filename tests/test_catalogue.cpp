@@ -1,9 +1,9 @@
 // The product details window on catalogues built with our own builder: its opening, the category
 // choice, the product search, leaving it, every failure of the store and the password, and the
 // builder itself.
-#include "core/storetext.h"
 #include "catalogue/dialog.h"
 #include "catalogue/settings.h"
+#include "core/storetext.h"
 #include "forms/forms.h"
 #include "testsupport.h"
 
@@ -88,9 +88,9 @@ void writeStore(const QString& path, const QString& password, const QStringList&
 {
     QFile::remove(path);
     sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr),
-             SQLITE_OK);
+    QCOMPARE(
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
     const QByteArray key = password.toUtf8();
     QCOMPARE(sqlite3_key(db, key.constData(), int(key.size())), SQLITE_OK);
     for (const QString& sql : statements) {
@@ -367,8 +367,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letters") << "apple Pie" << "APPLE PIE";
-        QTest::newRow("digits and punctuation pass") << "b-12, x/y" << "B-12, X/Y";
+        QTest::newRow("letters") << "apple Pie"
+                                 << "APPLE PIE";
+        QTest::newRow("digits and punctuation pass") << "b-12, x/y"
+                                                     << "B-12, X/Y";
         QTest::newRow("letters of the code page") << QString::fromUtf8("éàñ") << QString::fromUtf8("ÉÀÑ");
         QTest::newRow("a capital outside Latin-1") << QString::fromUtf8("ÿš") << QString::fromUtf8("ŸŠ");
         QTest::newRow("no one-character capital") << QString::fromUtf8("ßµ") << QString::fromUtf8("ßµ");
@@ -404,7 +406,8 @@ private slots:
         QTest::addColumn<QStringList>("matches");
         const QStringList apples{"APPLE PIE", "APPLE TART"};
         QTest::newRow("a beginning") << "app" << true << apples;
-        QTest::newRow("blanks around are ignored") << "  ap  " << true << QStringList{"APPLE PIE", "APPLE TART", "APRICOT CAKE"};
+        QTest::newRow("blanks around are ignored")
+            << "  ap  " << true << QStringList{"APPLE PIE", "APPLE TART", "APRICOT CAKE"};
         QTest::newRow("a blank within counts") << "apple t" << true << QStringList{"APPLE TART"};
         QTest::newRow("without the blank") << "appletart" << true << QStringList{};
         QTest::newRow("longer than the name") << "apple tart extra" << true << QStringList{};
@@ -519,14 +522,13 @@ private slots:
         QTest::newRow("no catalogue file") << "no file" << false << "does not exist" << QStringList();
         QTest::newRow("a wrong password") << "wrong password" << false << "password is wrong" << QStringList();
         QTest::newRow("not a database") << "garbage" << false << "cannot be opened" << QStringList();
-        QTest::newRow("no category table") << "no categorymaster" << false << "no such table: categorymaster"
-                                           << QStringList();
+        QTest::newRow("no category table")
+            << "no categorymaster" << false << "no such table: categorymaster" << QStringList();
         QTest::newRow("no category name") << "no category" << false << "no such column: category" << QStringList();
         QTest::newRow("no category code") << "no categorycode" << false << "Categorycode" << QStringList();
         QTest::newRow("no product table") << "no ITEMMASTER" << true << "no such table: ITEMMASTER" << QStringList();
         QTest::newRow("no product name") << "no Itemname" << true << "ITEMNAME" << QStringList();
-        QTest::newRow("a Null first code") << "null code" << true << "\"Aardvark\" has no code"
-                                           << QStringList{"APPLE"};
+        QTest::newRow("a Null first code") << "null code" << true << "\"Aardvark\" has no code" << QStringList{"APPLE"};
         QTest::newRow("a Null product name") << "null name" << true << "has no name" << QStringList{"ALMOND"};
     }
 
@@ -558,7 +560,8 @@ private slots:
         } else if (kind == "no ITEMMASTER") {
             writeStore(file, Password, {twoCategories});
         } else if (kind == "no Itemname") {
-            writeStore(file, Password, {twoCategories, "create table ITEMMASTER (categorycode integer, product text);"});
+            writeStore(file, Password,
+                       {twoCategories, "create table ITEMMASTER (categorycode integer, product text);"});
         } else if (kind == "null code") {
             install("C\t\\N\tAardvark\nC\t1\tFruit\nI\t1\tAPPLE\nI\t0\tORPHAN\n");
         } else if (kind == "null name") {
@@ -596,7 +599,7 @@ private slots:
         QCOMPARE(forms::mousePointer(), 0);
 
         // The file is made for the user to fill in, readable by its owner only.
-        struct stat st {};
+        struct stat st { };
         QCOMPARE(stat(QFile::encodeName(settings).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
         {

@@ -65,9 +65,11 @@ void TestCodec::conversions_data()
 
     for (const QString& op : {Encode, Decode}) {
         for (const QString& mode : {E, M})
-            QTest::addRow("%s empty text, mode %s", qPrintable(op), qPrintable(mode)) << op << mode << QString() << QString() << false;
+            QTest::addRow("%s empty text, mode %s", qPrintable(op), qPrintable(mode))
+                << op << mode << QString() << QString() << false;
         for (const char* mode : {"e", "m", "EM", " ", "", "E ", " M"})
-            QTest::addRow("%s, mode \"%s\"", qPrintable(op), mode) << op << QString::fromLatin1(mode) << anyText << QString() << false;
+            QTest::addRow("%s, mode \"%s\"", qPrintable(op), mode)
+                << op << QString::fromLatin1(mode) << anyText << QString() << false;
     }
 
     // English mode: the letter pairs, both ways; everything else shifted by its offset.
@@ -78,29 +80,44 @@ void TestCodec::conversions_data()
     QTest::newRow("E: lower-case q and z are shifted") << Encode << E << "qz" << codes({0xD6, 0xDF}) << false;
     QTest::newRow("E: shifted q and z read as themselves") << Decode << E << codes({0xD6, 0xDF}) << "qz" << false;
     QTest::newRow("E: a word with both letters") << Encode << E << "QUIZ" << codes({0xB6, 0xBA, 0xAE, 0xBF}) << false;
-    QTest::newRow("E: inner blanks are shifted") << Encode << E << "A B  C" << codes({0xA6, 0x85, 0xA7, 0x85, 0x85, 0xA8}) << false;
-    QTest::newRow("E: blank and tilde, the ends of printable ASCII") << Encode << E << " ~" << codes({0x85, 0xE3}) << false;
-    QTest::newRow("E: the same character converts alike anywhere") << Encode << E << "AQAZA" << codes({0xA6, 0xB6, 0xA6, 0xBF, 0xA6}) << false;
+    QTest::newRow("E: inner blanks are shifted")
+        << Encode << E << "A B  C" << codes({0xA6, 0x85, 0xA7, 0x85, 0x85, 0xA8}) << false;
+    QTest::newRow("E: blank and tilde, the ends of printable ASCII")
+        << Encode << E << " ~" << codes({0x85, 0xE3}) << false;
+    QTest::newRow("E: the same character converts alike anywhere")
+        << Encode << E << "AQAZA" << codes({0xA6, 0xB6, 0xA6, 0xBF, 0xA6}) << false;
 
     // Malayalam mode: no letter pairs, every code shifted down.
     QTest::newRow("M: Q and Z are shifted like the rest") << Encode << M << "QZ" << codes({0x40, 0x49}) << false;
-    QTest::newRow("M: keypad codes and a blank") << Encode << M << codes({0x41, 0x20, 0xB6, 0xE4}) << codes({0x30, 0x0F, 0xA5, 0xD3}) << false;
-    QTest::newRow("M: the lowest and highest codes that encode") << Encode << M << codes({0x11, 0xFF}) << codes({0x00, 0xEE}) << false;
-    QTest::newRow("M: decoding shifts up") << Decode << M << codes({0x00, 0x0F, 0xEE}) << codes({0x11, 0x20, 0xFF}) << false;
+    QTest::newRow("M: keypad codes and a blank")
+        << Encode << M << codes({0x41, 0x20, 0xB6, 0xE4}) << codes({0x30, 0x0F, 0xA5, 0xD3}) << false;
+    QTest::newRow("M: the lowest and highest codes that encode")
+        << Encode << M << codes({0x11, 0xFF}) << codes({0x00, 0xEE}) << false;
+    QTest::newRow("M: decoding shifts up")
+        << Decode << M << codes({0x00, 0x0F, 0xEE}) << codes({0x11, 0x20, 0xFF}) << false;
 
     // One character out of range fails the whole call, whatever the others are.
-    QTest::newRow("E: encoding a code that shifts past 255") << Encode << E << "AB" + codes({0x9B}) + "C" << QString() << true;
-    QTest::newRow("E: encoding a character without a one-byte code") << Encode << E << QStringLiteral("A\u0D15") << QString() << true;
-    QTest::newRow("E: decoding a code that shifts below 0") << Decode << E << codes({0xA6, 0x64, 0xA7}) << QString() << true;
-    QTest::newRow("M: encoding a code that shifts below 0") << Encode << M << codes({0x41, 0x10, 0x42}) << QString() << true;
+    QTest::newRow("E: encoding a code that shifts past 255")
+        << Encode << E << "AB" + codes({0x9B}) + "C" << QString() << true;
+    QTest::newRow("E: encoding a character without a one-byte code")
+        << Encode << E << QStringLiteral("A\u0D15") << QString() << true;
+    QTest::newRow("E: decoding a code that shifts below 0")
+        << Decode << E << codes({0xA6, 0x64, 0xA7}) << QString() << true;
+    QTest::newRow("M: encoding a code that shifts below 0")
+        << Encode << M << codes({0x41, 0x10, 0x42}) << QString() << true;
     QTest::newRow("M: decoding a code that shifts past 255") << Decode << M << codes({0x30, 0xEF}) << QString() << true;
-    QTest::newRow("M: decoding a character without a one-byte code") << Decode << M << QStringLiteral("\u0D15A") << QString() << true;
+    QTest::newRow("M: decoding a character without a one-byte code")
+        << Decode << M << QStringLiteral("\u0D15A") << QString() << true;
 
     // Round trips over every code that converts.
-    QTest::newRow("E: every code to 154 comes back") << EncodeDecode << E << codeRange(0x00, 0x9A) << codeRange(0x00, 0x9A) << false;
-    QTest::newRow("E: every stored code from 101 comes back") << DecodeEncode << E << codeRange(0x65, 0xFF) << codeRange(0x65, 0xFF) << false;
-    QTest::newRow("M: every code from 17 comes back") << EncodeDecode << M << codeRange(0x11, 0xFF) << codeRange(0x11, 0xFF) << false;
-    QTest::newRow("M: every stored code to 238 comes back") << DecodeEncode << M << codeRange(0x00, 0xEE) << codeRange(0x00, 0xEE) << false;
+    QTest::newRow("E: every code to 154 comes back")
+        << EncodeDecode << E << codeRange(0x00, 0x9A) << codeRange(0x00, 0x9A) << false;
+    QTest::newRow("E: every stored code from 101 comes back")
+        << DecodeEncode << E << codeRange(0x65, 0xFF) << codeRange(0x65, 0xFF) << false;
+    QTest::newRow("M: every code from 17 comes back")
+        << EncodeDecode << M << codeRange(0x11, 0xFF) << codeRange(0x11, 0xFF) << false;
+    QTest::newRow("M: every stored code to 238 comes back")
+        << DecodeEncode << M << codeRange(0x00, 0xEE) << codeRange(0x00, 0xEE) << false;
 }
 
 void TestCodec::conversions()

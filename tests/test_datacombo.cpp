@@ -19,8 +19,8 @@ namespace {
 class Window : public forms::Form {
 public:
     Window()
-        : forms::Form(QStringLiteral("Window"), {.caption = QStringLiteral("Box"), .clientWidth = 5100,
-                                                 .clientHeight = 3000})
+        : forms::Form(QStringLiteral("Window"),
+                      {.caption = QStringLiteral("Box"), .clientWidth = 5100, .clientHeight = 3000})
     {
         combo = new DataCombo(this, QStringLiteral("DataCombo1"), {2160, 120, 2535, 315}, QFont(),
                               QStringLiteral("DataCombo1"));

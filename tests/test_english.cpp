@@ -25,7 +25,8 @@ class TestEnglish : public QObject {
         main->Text1->clear();
         for (QChar c : text) {
             // As a keyboard delivers it: a key with the character's text.
-            QKeyEvent press(QEvent::KeyPress, c.unicode() < 0x80 ? int(QChar(c).toUpper().unicode()) : int(Qt::Key_unknown),
+            QKeyEvent press(QEvent::KeyPress,
+                            c.unicode() < 0x80 ? int(QChar(c).toUpper().unicode()) : int(Qt::Key_unknown),
                             Qt::NoModifier, QString(c));
             QApplication::sendEvent(main->Text1, &press);
         }
@@ -59,8 +60,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letters") << "cat" << "CAT";
-        QTest::newRow("digits, punctuation, blanks") << "a1-b c." << "A1-B C.";
+        QTest::newRow("letters") << "cat"
+                                 << "CAT";
+        QTest::newRow("digits, punctuation, blanks") << "a1-b c."
+                                                     << "A1-B C.";
         QTest::newRow("accented letter of the code page") << QString::fromUtf8("é") << QString::fromUtf8("É");
         QTest::newRow("no single upper-case form") << QString::fromUtf8("ß") << QString::fromUtf8("ß");
     }

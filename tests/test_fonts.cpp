@@ -220,12 +220,11 @@ private slots:
             int code;
             const char16_t* shows;
         } checks[] = {
-            {0x41, u"അ"}, {0x49, u"ക"}, {0x6C, u"ഹ"}, {0x6D, u"ാ"}, {0x73, u"െ"},
-            {0x76, u"്"}, {0x79, u"്യ"}, {0x7B, u"്ര"}, {0x7D, u"്യൂ"}, {0xA1, u"ക്ക"},
-            {0xAC, u"ൺ"}, {0xAD, u"ണ്ട"}, {0xB6, u"ന്ന"}, {0xC0, u"ർ"}, {0xCC, u"സ്റ്റ"},
-            {0xE4, u"റ്റ"}, {0xE8, u"രേ"}, {0xED, u"യ്ക്ക"}, {0xF2, u"ന്മ"},
-            {0x24, u"$"}, {0x31, u"1"}, {0xFE, u"-"},
-            {0xDE, u"Þ"}, // the table's entry for it is a slip: it draws as itself
+            {0x41, u"അ"},  {0x49, u"ക"}, {0x6C, u"ഹ"},   {0x6D, u"ാ"},  {0x73, u"െ"},  {0x76, u"്"},
+            {0x79, u"്യ"},  {0x7B, u"്ര"}, {0x7D, u"്യൂ"},   {0xA1, u"ക്ക"}, {0xAC, u"ൺ"},  {0xAD, u"ണ്ട"},
+            {0xB6, u"ന്ന"}, {0xC0, u"ർ"}, {0xCC, u"സ്റ്റ"}, {0xE4, u"റ്റ"}, {0xE8, u"രേ"}, {0xED, u"യ്ക്ക"},
+            {0xF2, u"ന്മ"}, {0x24, u"$"}, {0x31, u"1"},   {0xFE, u"-"},  {0xDE, u"Þ"}, // the table's entry for it is a
+                                                                                      // slip: it draws as itself
         };
         for (bool bold : {false, true})
             for (const auto& c : checks)

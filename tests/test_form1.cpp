@@ -167,7 +167,7 @@ private slots:
 
     void tabOrderPassesOverHiddenControls()
     {
-        const QList<QWidget*> expected = {main->Text2, main->Command5, main->Command2, main->Command3,
+        const QList<QWidget*> expected = {main->Text2,    main->Command5,        main->Command2,        main->Command3,
                                           main->Command6, main->ShockwaveFlash1, main->ShockwaveFlash2, main->Text1};
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

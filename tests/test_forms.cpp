@@ -17,8 +17,9 @@ namespace {
 class Probe : public forms::Form {
 public:
     Probe()
-        : forms::Form(QStringLiteral("Probe"), {.caption = QStringLiteral("Probe"), .clientWidth = 6000,
-                                                .clientHeight = 3000, .maxButton = false})
+        : forms::Form(
+            QStringLiteral("Probe"),
+            {.caption = QStringLiteral("Probe"), .clientWidth = 6000, .clientHeight = 3000, .maxButton = false})
     {
         frame = forms::Frame(this, QStringLiteral("Frame1"), {0, 0, 6000, 3000}, QColor());
         a = forms::TextBox(frame, QStringLiteral("TextA"), {120, 120, 3000, 315}, QFont(), {}, {});
@@ -42,8 +43,9 @@ public:
 
 class Other : public forms::Form {
 public:
-    Other() : forms::Form(QStringLiteral("Other"), {.caption = QStringLiteral("Other"), .clientWidth = 3000,
-                                                    .clientHeight = 1500})
+    Other()
+        : forms::Form(QStringLiteral("Other"),
+                      {.caption = QStringLiteral("Other"), .clientWidth = 3000, .clientHeight = 1500})
     {
         box = forms::TextBox(this, QStringLiteral("Box"), {0, 0, 1500, 315}, QFont(), {}, {});
     }
@@ -297,8 +299,8 @@ private slots:
         int changed = 0;
         forms::on(box).Change = [&] { ++changed; };
         forms::setFocus(box);
-        const QList<QInputMethodEvent::Attribute> underlined{
-            {QInputMethodEvent::TextFormat, 0, 2, QTextCharFormat()}, {QInputMethodEvent::Cursor, 2, 1, QVariant()}};
+        const QList<QInputMethodEvent::Attribute> underlined{{QInputMethodEvent::TextFormat, 0, 2, QTextCharFormat()},
+                                                             {QInputMethodEvent::Cursor, 2, 1, QVariant()}};
         for (const char* composing : {"ക", "കെ"}) {
             QInputMethodEvent e(QString::fromUtf8(composing), underlined);
             QApplication::sendEvent(box, &e);

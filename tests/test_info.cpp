@@ -96,9 +96,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QSize>("client");
-        QTest::newRow("About") << "Form3" << "About Us - Veltrana" << QSize(577, 433);
-        QTest::newRow("launch") << "Form2" << "Product Launching program" << QSize(610, 401);
-        QTest::newRow("help") << "form4" << "Help-Veltrana" << QSize(792, 567);
+        QTest::newRow("About") << "Form3"
+                               << "About Us - Veltrana" << QSize(577, 433);
+        QTest::newRow("launch") << "Form2"
+                                << "Product Launching program" << QSize(610, 401);
+        QTest::newRow("help") << "form4"
+                              << "Help-Veltrana" << QSize(792, 567);
     }
     void windows()
     {
@@ -307,8 +310,8 @@ private slots:
         Form2* launch = openLaunch(about);
         form4* help = openHelp();
         QVERIFY(launch && help);
-        for (forms::Form* w : {static_cast<forms::Form*>(about), static_cast<forms::Form*>(launch),
-                               static_cast<forms::Form*>(help)}) {
+        for (forms::Form* w :
+             {static_cast<forms::Form*>(about), static_cast<forms::Form*>(launch), static_cast<forms::Form*>(help)}) {
             forms::detail::bringToFront(w);
             QWidget* target = w->focusWidget() ? w->focusWidget() : w;
             QTest::keyClick(target, Qt::Key_Escape);

@@ -123,8 +123,8 @@ private slots:
     void initTestCase()
     {
         QString errors;
-        const int rc = testsupport::buildLexicon(QString::fromUtf8(fixture),
-                                                 testsupport::programFolder() + "/ver3.dll", &errors);
+        const int rc = testsupport::buildLexicon(QString::fromUtf8(fixture), testsupport::programFolder() + "/ver3.dll",
+                                                 &errors);
         QVERIFY2(rc == 0, qPrintable(QString("builder exit %1: %2").arg(rc).arg(errors)));
     }
     void init()
@@ -266,12 +266,12 @@ private slots:
         const struct {
             int index, column, top, height;
         } cells[] = {
-            {0, 1, 120, 315},  {12, 10, 120, 315}, {11, 11, 120, 315},  {10, 1, 480, 315},  {9, 2, 480, 315},
-            {21, 11, 480, 315}, {22, 1, 840, 315}, {58, 5, 840, 315},   {26, 11, 840, 315}, {27, 1, 1200, 315},
-            {31, 9, 1200, 315}, {29, 11, 1200, 315}, {65, 1, 1560, 315}, {87, 5, 1560, 315}, {38, 1, 2280, 350},
-            {55, 9, 2280, 350}, {48, 11, 2280, 350}, {49, 1, 2640, 350}, {60, 3, 2640, 350}, {56, 1, 3240, 400},
-            {77, 5, 3240, 400}, {73, 9, 3240, 400}, {71, 11, 3240, 400}, {70, 1, 3720, 400}, {88, 8, 3720, 400},
-            {79, 11, 3720, 400}, {84, 1, 4200, 400}, {61, 2, 4200, 400}, {85, 3, 4200, 400}, {86, 4, 4200, 400},
+            {0, 1, 120, 315},    {12, 10, 120, 315},  {11, 11, 120, 315},  {10, 1, 480, 315},  {9, 2, 480, 315},
+            {21, 11, 480, 315},  {22, 1, 840, 315},   {58, 5, 840, 315},   {26, 11, 840, 315}, {27, 1, 1200, 315},
+            {31, 9, 1200, 315},  {29, 11, 1200, 315}, {65, 1, 1560, 315},  {87, 5, 1560, 315}, {38, 1, 2280, 350},
+            {55, 9, 2280, 350},  {48, 11, 2280, 350}, {49, 1, 2640, 350},  {60, 3, 2640, 350}, {56, 1, 3240, 400},
+            {77, 5, 3240, 400},  {73, 9, 3240, 400},  {71, 11, 3240, 400}, {70, 1, 3720, 400}, {88, 8, 3720, 400},
+            {79, 11, 3720, 400}, {84, 1, 4200, 400},  {61, 2, 4200, 400},  {85, 3, 4200, 400}, {86, 4, 4200, 400},
         };
         for (const auto& c : cells)
             QTest::addRow("key %d", c.index) << c.index << pixels(240 + 840 * (c.column - 1), c.top, 900, c.height);
@@ -305,15 +305,18 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("code");
-        const int table[keypad::keyCount] = {
-            0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F,
-            0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x61, 0x62, 0x63, 0x64,
-            0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70, 0x71, 0x73, 0x74,
-            0x75, 0x5D, 0x77, 0x78, 0x79, 0x7A, 0x5E, 0x5F, 0x60, 0x5C, 0x76, 0xDA, 0xA3, 0x5B, 0xA1,
-            0x7B, 0xAA, 0xC2, 0xC0, 0xB3, 0xC4, 0xBC, 0xB4, 0xAD, 0xA9, 0xA6, 0xD8, 0xBD, 0xAE, 0xA7,
-            0xB8, 0xAF, 0xAE, 0xA8, 0xE4, 0xC5, 0xC6, 0xC3, 0xBF, 0xE2,
-            0xB5, 0xAB, 0xAC, 0xB6, // 85, 87 and 88 add a code of their own; 86 adds its caption
-        };
+        const int table[keypad::keyCount]
+            = {
+                0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F,
+                0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x61, 0x62, 0x63, 0x64,
+                0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70, 0x71, 0x73, 0x74,
+                0x75, 0x5D, 0x77, 0x78, 0x79, 0x7A, 0x5E, 0x5F, 0x60, 0x5C, 0x76, 0xDA, 0xA3, 0x5B, 0xA1,
+                0x7B, 0xAA, 0xC2, 0xC0, 0xB3, 0xC4, 0xBC, 0xB4, 0xAD, 0xA9, 0xA6, 0xD8, 0xBD, 0xAE, 0xA7,
+                0xB8, 0xAF, 0xAE, 0xA8, 0xE4, 0xC5, 0xC6, 0xC3, 0xBF, 0xE2, 0xB5, 0xAB, 0xAC, 0xB6, // 85, 87 and 88 add
+                                                                                                    // a code of their
+                                                                                                    // own; 86 adds its
+                                                                                                    // caption
+            };
         for (int i = 0; i < keypad::keyCount; ++i)
             QTest::addRow("key %d", i) << i << table[i];
     }
@@ -487,7 +490,11 @@ private slots:
             const int whole = fullInk(b->text(), b->font(), shot.devicePixelRatio());
             QVERIFY(whole > 0);
             if (shown < 0.95 * whole)
-                cut << QString("key %1 (0x%2): %3 of %4").arg(i).arg(b->text().at(0).unicode(), 0, 16).arg(shown).arg(whole);
+                cut << QString("key %1 (0x%2): %3 of %4")
+                           .arg(i)
+                           .arg(b->text().at(0).unicode(), 0, 16)
+                           .arg(shown)
+                           .arg(whole);
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
@@ -650,7 +657,8 @@ private slots:
         QTest::newRow("കണ്ണ്: ണ്ണ on key 73") << QString("കണ്ണ്") << QList<int>{8, 73, 55} << "6";
         QTest::newRow("കണ്ണ്: ണ്ണ on key 77") << QString("കണ്ണ്") << QList<int>{8, 77, 55} << "6";
         QTest::newRow("ആൺ: ൺ on key 87") << QString("ആൺ") << QList<int>{1, 87} << "7";
-        QTest::newRow("എന്റെ, stored as എന്‍്റെ: ന്റ on key 84") << QString("എന്റെ") << QList<int>{5, 43, 84} << "8";
+        QTest::newRow("എന്റെ, stored as എന്‍്റെ: ന്റ on key 84")
+            << QString("എന്റെ") << QList<int>{5, 43, 84} << "8";
         QTest::newRow("അവൻ, stored as അവന്‍") << QString("അവൻ") << QList<int>{0, 33, 64} << "9";
     }
     void composedWordIsFound()

@@ -1,10 +1,10 @@
 // The lexicon store: found beside the program, never changed, and every lookup answered from an index.
 #include "core/ado.h"
+#include "core/codec.h"
+#include "core/lexicon.h"
 #include "core/storetext.h"
 #include "forms/forms.h"
-#include "core/codec.h"
 #include "lookup/form1.h"
-#include "core/lexicon.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>
@@ -58,13 +58,13 @@ private slots:
         auto* main = testsupport::openMainWindow();
         forms::setFocus(main->Text1);
         QTest::keyClicks(main->Text1, "ca");
-        QTest::keyClick(main->Text1, Qt::Key_Return);        // prefix search
-        QTest::keyClick(main->ListView2, Qt::Key_Return);    // meanings
-        QTest::mouseClick(main->Command2, Qt::LeftButton);   // pronunciation
+        QTest::keyClick(main->Text1, Qt::Key_Return);      // prefix search
+        QTest::keyClick(main->ListView2, Qt::Key_Return);  // meanings
+        QTest::mouseClick(main->Command2, Qt::LeftButton); // pronunciation
         forms::setFocus(main->Text2);
         main->Text2->setText(testsupport::ml(QString::fromUtf8("വലിയ")));
-        QTest::keyClick(main->Text2, Qt::Key_Return);        // Malayalam search
-        QTest::keyClick(main->ListView1, Qt::Key_Return);    // reverse lookup
+        QTest::keyClick(main->Text2, Qt::Key_Return);     // Malayalam search
+        QTest::keyClick(main->ListView1, Qt::Key_Return); // reverse lookup
         testsupport::closeAllWindows();
         QCOMPARE(digest(path), before);
     }

@@ -12,14 +12,14 @@ namespace {
 class Window : public forms::Form {
 public:
     Window()
-        : forms::Form(QStringLiteral("Window"), {.caption = QStringLiteral("List"), .clientWidth = 6000,
-                                                 .clientHeight = 4500})
+        : forms::Form(QStringLiteral("Window"),
+                      {.caption = QStringLiteral("List"), .clientWidth = 6000, .clientHeight = 4500})
     {
         pane = forms::Frame(this, QStringLiteral("Frame1"), {0, 0, 6000, 4500}, QColor());
         box = forms::TextBox(pane, QStringLiteral("Text1"), {0, 0, 3000, 315}, QFont(), {}, {});
         list = new listview::ListView(pane, QStringLiteral("ListView1"), {0, 400, 6000, 3000},
-                                      {{QStringLiteral("Code"), 0}, {QStringLiteral("English Word"), 10000}},
-                                      QFont(), {}, Qt::white);
+                                      {{QStringLiteral("Code"), 0}, {QStringLiteral("English Word"), 10000}}, QFont(),
+                                      {}, Qt::white);
         // The other layout: the word first, the code in a hidden second column.
         words = new listview::ListView(pane, QStringLiteral("Words"), {0, 400, 6000, 3000},
                                        {{QStringLiteral("N"), 10000}, {QString(), 0}}, QFont(), {}, Qt::white);

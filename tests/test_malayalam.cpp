@@ -139,7 +139,7 @@ private slots:
     {
         searchMalayalam(u("വലിയ"));
         QTest::keyClick(main->ListView1, Qt::Key_Tab); // the list hides itself
-        searchMalayalam(u("വലിയ") + QChar(0x01)); // a code below the Malayalam offset
+        searchMalayalam(u("വലിയ") + QChar(0x01));      // a code below the Malayalam offset
         QCOMPARE(testsupport::shownMessages().size(), 1);
         QCOMPARE(testsupport::shownMessages()[0].title, QString("Vocara"));
         QCOMPARE(testsupport::shownMessages()[0].icon, forms::MsgIcon::None);

@@ -1,8 +1,8 @@
 // The lexicon builder: what it writes, and what it refuses.
-#include "core/storetext.h"
 #include "core/ansi.h"
 #include "core/codec.h"
 #include "core/mltt.h"
+#include "core/storetext.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -134,19 +134,26 @@ void TestMklexicon::badLines_data()
 
     const QString badCode = QStringLiteral("entry code \"%1\" is not a whole number from 1 to 2147483647");
 
-    QTest::newRow("unknown kind") << QByteArray("E\t1\tCAT\nX\t1\tDOG\n") << 2 << "unknown row kind \"X\" (expected E, M or P)";
-    QTest::newRow("kind in lower case") << QByteArray("e\t1\tCAT\n") << 1 << "unknown row kind \"e\" (expected E, M or P)";
+    QTest::newRow("unknown kind") << QByteArray("E\t1\tCAT\nX\t1\tDOG\n") << 2
+                                  << "unknown row kind \"X\" (expected E, M or P)";
+    QTest::newRow("kind in lower case") << QByteArray("e\t1\tCAT\n") << 1
+                                        << "unknown row kind \"e\" (expected E, M or P)";
     QTest::newRow("Null kind") << QByteArray("\\N\t1\tCAT\n") << 1 << "unknown row kind \"\\N\" (expected E, M or P)";
     QTest::newRow("two fields") << QByteArray("E\t1\n") << 1 << "expected 3 fields separated by tabs, found 2";
-    QTest::newRow("four fields") << QByteArray("M\t1\tപൂച്ച\tcat\n") << 1 << "expected 3 fields separated by tabs, found 4";
+    QTest::newRow("four fields") << QByteArray("M\t1\tപൂച്ച\tcat\n") << 1
+                                 << "expected 3 fields separated by tabs, found 4";
     QTest::newRow("blanks for tabs") << QByteArray("E 1 CAT\n") << 1 << "expected 3 fields separated by tabs, found 1";
     for (const char* code : {"0", "-1", "+1", "1.5", "", " 1", "1 ", "x", "2147483648", "99999999999999999999"})
-        QTest::addRow("code \"%s\"", code) << QByteArray("E\t") + code + "\tCAT\n" << 1 << badCode.arg(QString::fromLatin1(code));
-    QTest::newRow("meaning without ML-TT form") << QByteArray("E\t1\tCAT\nM\t1\tൿ\n") << 2 << "no ML-TT form for U+0D7F";
+        QTest::addRow("code \"%s\"", code) << QByteArray("E\t") + code + "\tCAT\n"
+                                           << 1 << badCode.arg(QString::fromLatin1(code));
+    QTest::newRow("meaning without ML-TT form")
+        << QByteArray("E\t1\tCAT\nM\t1\tൿ\n") << 2 << "no ML-TT form for U+0D7F";
     QTest::newRow("pronunciation in Latin letters") << QByteArray("P\t1\tkat\n") << 1 << "no ML-TT form for U+006B";
-    QTest::newRow("vowel sign with no consonant") << QByteArray("M\t1\tെക\n") << 1 << "vowel sign U+0D46 with no consonant before it";
+    QTest::newRow("vowel sign with no consonant")
+        << QByteArray("M\t1\tെക\n") << 1 << "vowel sign U+0D46 with no consonant before it";
     QTest::newRow("headword the codec cannot shift")
-        << QByteArray("E\t1\tCAFÉ\n") << 1 << "cannot encode U+00C9 in mode \"E\": its code 201 shifts to 302, outside 0-255";
+        << QByteArray("E\t1\tCAFÉ\n") << 1
+        << "cannot encode U+00C9 in mode \"E\": its code 201 shifts to 302, outside 0-255";
     QTest::newRow("headword with a control character")
         << QByteArray("E\t1\tCAT\nE\t2\tS\037D\n") << 2 << "headword holds the control character U+001F";
     QTest::newRow("headword with DEL") << QByteArray("E\t1\tCAT\x7F\n") << 1
@@ -157,11 +164,12 @@ void TestMklexicon::badLines_data()
     QTest::newRow("UTF-8 cut short at a line end")
         << QByteArray("E\t1\tCAT\nM\t1\t\xE0\xB4\r\n") << 2 << "not valid UTF-8";
     QTest::newRow("UTF-8 cut short at the end") << QByteArray("E\t1\tCA\xC3") << 1 << "not valid UTF-8";
-    QTest::newRow("comments and blank lines count")
-        << QByteArray("# words\n\n \t \nE\t1\tCAT\n# more\nZ\t2\tDOG\n") << 6 << "unknown row kind \"Z\" (expected E, M or P)";
+    QTest::newRow("comments and blank lines count") << QByteArray("# words\n\n \t \nE\t1\tCAT\n# more\nZ\t2\tDOG\n")
+                                                    << 6 << "unknown row kind \"Z\" (expected E, M or P)";
     QTest::newRow("carriage returns are line ends")
         << QByteArray("E\t1\tCAT\r\nM\t1\tൿ\r\n") << 2 << "no ML-TT form for U+0D7F";
-    QTest::newRow("last line without a line end") << QByteArray("E\t1\tCAT\nE\t0\tDOG") << 2 << badCode.arg(QStringLiteral("0"));
+    QTest::newRow("last line without a line end")
+        << QByteArray("E\t1\tCAT\nE\t0\tDOG") << 2 << badCode.arg(QStringLiteral("0"));
 }
 
 void TestMklexicon::badLines()
@@ -185,23 +193,22 @@ void TestMklexicon::badLines()
 
 void TestMklexicon::goodFixture()
 {
-    const QString fixture = QStringLiteral(
-        "\uFEFF# a fixture: comments, blank lines, one line with a carriage return\n"
-        "\n"
-        "E\t1\tCAT\n"
-        "M\t1\tപൂച്ച\n"
-        "M\t1\tമാർജാരൻ\r\n"
-        "P\t1\tക്യാറ്റ്\n"
-        "E\t2\tQUIZ ZONE\n"
-        "M\t2\tപ്രശ്നോത്തരി\n"
-        "P\t2\t\\N\n"
-        "E\t2147483647\tKITTEN\n"
-        "M\t2147483647\tപൂച്ച\n"
-        "E\t\\N\tNO CODE\n"
-        "E\t3\t\\N\n"
-        "M\t\\N\t\\N\n"
-        "E\t4\tamma's\n"
-        "M\t4\tഅമ്മ\n");
+    const QString fixture = QStringLiteral("\uFEFF# a fixture: comments, blank lines, one line with a carriage return\n"
+                                           "\n"
+                                           "E\t1\tCAT\n"
+                                           "M\t1\tപൂച്ച\n"
+                                           "M\t1\tമാർജാരൻ\r\n"
+                                           "P\t1\tക്യാറ്റ്\n"
+                                           "E\t2\tQUIZ ZONE\n"
+                                           "M\t2\tപ്രശ്നോത്തരി\n"
+                                           "P\t2\t\\N\n"
+                                           "E\t2147483647\tKITTEN\n"
+                                           "M\t2147483647\tപൂച്ച\n"
+                                           "E\t\\N\tNO CODE\n"
+                                           "E\t3\t\\N\n"
+                                           "M\t\\N\t\\N\n"
+                                           "E\t4\tamma's\n"
+                                           "M\t4\tഅമ്മ\n");
 
     QTemporaryDir out;
     const QString outputPath = out.filePath(QStringLiteral("ver3.dll"));
@@ -252,7 +259,8 @@ void TestMklexicon::goodFixture()
     QCOMPARE(amma[0][0].bytes, QByteArray("0\xC2\xAC")); // 0x41 അ and 0xBD മ്മ, less 17
 
     // A shared meaning is one stored word, so both entries answer it.
-    const auto shared = store.rows(QStringLiteral("SELECT CODE FROM MALAYALAMs WHERE MAL2 = (SELECT MAL2 FROM MALAYALAMs WHERE rowid = 1) ORDER BY CODE"));
+    const auto shared = store.rows(QStringLiteral(
+        "SELECT CODE FROM MALAYALAMs WHERE MAL2 = (SELECT MAL2 FROM MALAYALAMs WHERE rowid = 1) ORDER BY CODE"));
     QCOMPARE(shared.size(), 2);
     QCOMPARE(shared[1][0].number, 2147483647);
 }
@@ -267,8 +275,10 @@ void TestMklexicon::commandLine_data()
     QTest::newRow("no arguments") << QStringList{} << 2 << usage;
     QTest::newRow("input only") << QStringList{"<in>"} << 2 << usage;
     QTest::newRow("three arguments") << QStringList{"<in>", "<out>", "<out>"} << 2 << usage;
-    QTest::newRow("missing input") << QStringList{"<missing>", "<out>"} << 1 << "<missing>: cannot read: No such file or directory\n";
-    QTest::newRow("missing output folder") << QStringList{"<in>", "<nofolder>"} << 1 << "<nofolder>: cannot create a temporary file in ";
+    QTest::newRow("missing input") << QStringList{"<missing>", "<out>"} << 1
+                                   << "<missing>: cannot read: No such file or directory\n";
+    QTest::newRow("missing output folder")
+        << QStringList{"<in>", "<nofolder>"} << 1 << "<nofolder>: cannot create a temporary file in ";
 }
 
 void TestMklexicon::commandLine()

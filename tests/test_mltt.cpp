@@ -3,15 +3,13 @@
 #include "core/mltt.h"
 
 #include "core/ansi.h"
-#include "testsupport.h"
 #include "keypad/keys.h"
+#include "testsupport.h"
 
 #include <QSet>
 #include <QTest>
 
 #include <stdexcept>
-
-
 
 namespace {
 
@@ -75,7 +73,8 @@ void TestMltt::bothWays_data()
     QTest::newRow("ai as two e") << "കൈ" << codes({0x73, 0x73, 0x49});
     QTest::newRow("ra sign before its consonant") << "പുത്രി" << codes({0x5D, 0x70, 0x7B, 0x58, 0x6E});
     QTest::newRow("vowel sign before the ra sign") << "പ്രേമം" << codes({0x74, 0x7B, 0x5D, 0x61, 0x77});
-    QTest::newRow("ai before the ra sign") << "ക്രൈസ്തവൻ" << codes({0x73, 0x73, 0x7B, 0x49, 0x6B, 0x76, 0x58, 0x68, 0xB3});
+    QTest::newRow("ai before the ra sign")
+        << "ക്രൈസ്തവൻ" << codes({0x73, 0x73, 0x7B, 0x49, 0x6B, 0x76, 0x58, 0x68, 0xB3});
     QTest::newRow("ra sign after a visible virama") << "സ്ത്രീ" << codes({0x6B, 0x76, 0x7B, 0x58, 0x6F});
     QTest::newRow("ra sign on a conjunct") << "യന്ത്രം" << codes({0x62, 0x7B, 0xB4, 0x77});
     QTest::newRow("ra sign on nda") << "ചന്ദ്രൻ" << codes({0x4E, 0x7B, 0xB5, 0xB3});
@@ -108,15 +107,18 @@ void TestMltt::bothWays_data()
     QTest::newRow("nta as the keypad's code") << "എന്റെ" << codes({0x46, 0x73, 0xE2});
     QTest::newRow("chillu n before ra, not nta") << "എൻറെ" << codes({0x46, 0xB3, 0x73, 0x64});
     QTest::newRow("ZWNJ keeps a keypad conjunct apart") << QStringLiteral("ന്\u200Cന") << codes({0x5C, 0x76, 0x5C});
-    QTest::newRow("ZWNJ keeps a conjunct apart before a vowel sign") << QStringLiteral("ന്\u200Cനെ") << codes({0x5C, 0x76, 0x73, 0x5C});
+    QTest::newRow("ZWNJ keeps a conjunct apart before a vowel sign")
+        << QStringLiteral("ന്\u200Cനെ") << codes({0x5C, 0x76, 0x73, 0x5C});
     QTest::newRow("no ZWNJ after a conjunct") << "ന്ന്ന" << codes({0xB6, 0x76, 0x5C});
     QTest::newRow("ZWNJ keeps the next conjunct apart") << QStringLiteral("ന്\u200Cന്ന") << codes({0x5C, 0x76, 0xB6});
     QTest::newRow("ZWNJ keeps ya apart") << QStringLiteral("ക്\u200Cയ") << codes({0x49, 0x76, 0x62});
     QTest::newRow("ZWNJ keeps va apart after a conjunct") << QStringLiteral("ന്ന്\u200Cവ") << codes({0xB6, 0x76, 0x68});
     QTest::newRow("ZWNJ keeps ra apart") << QStringLiteral("ക്\u200Cര") << codes({0x49, 0x76, 0x63});
-    QTest::newRow("ZWNJ keeps ra apart from a ya sign's ra") << QStringLiteral("ക്\u200Cയ്ര") << codes({0x49, 0x76, 0x7B, 0x62});
+    QTest::newRow("ZWNJ keeps ra apart from a ya sign's ra")
+        << QStringLiteral("ക്\u200Cയ്ര") << codes({0x49, 0x76, 0x7B, 0x62});
     QTest::newRow("no ZWNJ where the virama shows anyway") << "ക്യ്ര" << codes({0x49, 0x79, 0x76, 0x63});
-    QTest::newRow("ASCII passes as itself") << "$1-2 (3), 4%!" << codes({0x24, 0x31, 0x2D, 0x32, 0x20, 0x28, 0x33, 0x29, 0x2C, 0x20, 0x34, 0x25, 0x21});
+    QTest::newRow("ASCII passes as itself")
+        << "$1-2 (3), 4%!" << codes({0x24, 0x31, 0x2D, 0x32, 0x20, 0x28, 0x33, 0x29, 0x2C, 0x20, 0x34, 0x25, 0x21});
     QTest::newRow("empty") << "" << QString();
 }
 
@@ -134,17 +136,19 @@ void TestMltt::otherSpellings_data()
     QTest::addColumn<QString>("codes");
     QTest::addColumn<QString>("back");
 
-    QTest::newRow("chillus with ZWJ")
-        << QStringLiteral("ണ്\u200D ന്\u200D ര്\u200D ല്\u200D ള്\u200D")
-        << codes({0xAC, 0x20, 0xB3, 0x20, 0xC0, 0x20, 0xC2, 0x20, 0xC4}) << "ൺ ൻ ർ ൽ ൾ";
+    QTest::newRow("chillus with ZWJ") << QStringLiteral("ണ്\u200D ന്\u200D ര്\u200D ല്\u200D ള്\u200D")
+                                      << codes({0xAC, 0x20, 0xB3, 0x20, 0xC0, 0x20, 0xC2, 0x20, 0xC4}) << "ൺ ൻ ർ ൽ ൾ";
     QTest::newRow("chillu with ZWJ in a word") << QStringLiteral("അവന്\u200D") << codes({0x41, 0x68, 0xB3}) << "അവൻ";
     QTest::newRow("o decomposed") << QStringLiteral("ക\u0D46\u0D3E") << codes({0x73, 0x49, 0x6D}) << "കൊ";
     QTest::newRow("au decomposed") << QStringLiteral("പ\u0D46\u0D57") << codes({0x73, 0x5D, 0x75}) << "പൌ";
-    QTest::newRow("ZWNJ after a virama") << QStringLiteral("സ്\u200Cനേഹം") << codes({0x6B, 0x76, 0x74, 0x5C, 0x6C, 0x77}) << "സ്നേഹം";
-    QTest::newRow("ZWNJ where the virama shows anyway") << QStringLiteral("ക്\u200Cസ") << codes({0x49, 0x76, 0x6B}) << "ക്സ";
+    QTest::newRow("ZWNJ after a virama") << QStringLiteral("സ്\u200Cനേഹം") << codes({0x6B, 0x76, 0x74, 0x5C, 0x6C, 0x77})
+                                         << "സ്നേഹം";
+    QTest::newRow("ZWNJ where the virama shows anyway")
+        << QStringLiteral("ക്\u200Cസ") << codes({0x49, 0x76, 0x6B}) << "ക്സ";
     QTest::newRow("ZWNJ at the end") << QStringLiteral("ക്\u200C") << codes({0x49, 0x76}) << "ക്";
     QTest::newRow("nta written with the chillu") << QStringLiteral("എൻ്റെ") << codes({0x46, 0x73, 0xE2}) << "എന്റെ";
-    QTest::newRow("nta written with the ZWJ chillu") << QStringLiteral("എന്\u200D്റെ") << codes({0x46, 0x73, 0xE2}) << "എന്റെ";
+    QTest::newRow("nta written with the ZWJ chillu")
+        << QStringLiteral("എന്\u200D്റെ") << codes({0x46, 0x73, 0xE2}) << "എന്റെ";
 }
 
 void TestMltt::otherSpellings()
@@ -228,19 +232,29 @@ void TestMltt::failures_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("atomic chillu k") << false << "ൿ" << "no ML-TT form for U+0D7F";
+    QTest::newRow("atomic chillu k") << false << "ൿ"
+                                     << "no ML-TT form for U+0D7F";
     QTest::newRow("chillu k with ZWJ") << false << QStringLiteral("ക്\u200D") << "no ML-TT form for U+0D7F";
-    QTest::newRow("Latin letter") << false << "അCAT" << "no ML-TT form for U+0043";
-    QTest::newRow("vocalic l") << false << "ഌ" << "no ML-TT form for U+0D0C";
-    QTest::newRow("nnna") << false << "ഩ" << "no ML-TT form for U+0D29";
-    QTest::newRow("nnna after a virama") << false << "അന്ഩ" << "no ML-TT form for U+0D29";
-    QTest::newRow("tttta") << false << "ഺ" << "no ML-TT form for U+0D3A";
-    QTest::newRow("tab") << false << "ക\tക" << "no ML-TT form for U+0009";
+    QTest::newRow("Latin letter") << false << "അCAT"
+                                  << "no ML-TT form for U+0043";
+    QTest::newRow("vocalic l") << false << "ഌ"
+                               << "no ML-TT form for U+0D0C";
+    QTest::newRow("nnna") << false << "ഩ"
+                          << "no ML-TT form for U+0D29";
+    QTest::newRow("nnna after a virama") << false << "അന്ഩ"
+                                         << "no ML-TT form for U+0D29";
+    QTest::newRow("tttta") << false << "ഺ"
+                           << "no ML-TT form for U+0D3A";
+    QTest::newRow("tab") << false << "ക\tക"
+                         << "no ML-TT form for U+0009";
     QTest::newRow("ZWJ not after a virama") << false << QStringLiteral("ക\u200Dക") << "no ML-TT form for U+200D";
     QTest::newRow("beyond the BMP") << false << QStringLiteral("ക\U0001F600") << "no ML-TT form for U+1F600";
-    QTest::newRow("e sign first") << false << "െക" << "vowel sign U+0D46 with no consonant before it";
-    QTest::newRow("oo sign after a vowel") << false << "അോ" << "vowel sign U+0D4B with no consonant before it";
-    QTest::newRow("e sign after a visible virama") << false << "ക്െ" << "vowel sign U+0D46 with no consonant before it";
+    QTest::newRow("e sign first") << false << "െക"
+                                  << "vowel sign U+0D46 with no consonant before it";
+    QTest::newRow("oo sign after a vowel") << false << "അോ"
+                                           << "vowel sign U+0D4B with no consonant before it";
+    QTest::newRow("e sign after a visible virama") << false << "ക്െ"
+                                                   << "vowel sign U+0D46 with no consonant before it";
     QTest::newRow("code 0x7E") << true << codes({0x49, 0x7E}) << "no Unicode form for code 0x7E";
     QTest::newRow("code 0x00") << true << codes({0x00}) << "no Unicode form for code 0x00";
     QTest::newRow("code 0xFF") << true << codes({0xFF}) << "no Unicode form for code 0xFF";

@@ -60,8 +60,8 @@ QString makeMovie(const QTemporaryDir& dir, const QString& name, int count, int 
     if (!run(QStringLiteral("img2webp"), args + QStringList{QStringLiteral("-o"), plain}))
         return {};
     const QString colour = QStringLiteral("255,%1,%2,%3").arg(canvas.red()).arg(canvas.green()).arg(canvas.blue());
-    if (!run(QStringLiteral("webpmux"), {QStringLiteral("-set"), QStringLiteral("bgcolor"), colour, plain,
-                                         QStringLiteral("-o"), movie}))
+    if (!run(QStringLiteral("webpmux"),
+             {QStringLiteral("-set"), QStringLiteral("bgcolor"), colour, plain, QStringLiteral("-o"), movie}))
         return {};
     return movie;
 }

@@ -1,10 +1,10 @@
 #include "testsupport.h"
 
 #include "core/ansi.h"
+#include "core/mltt.h"
 #include "forms/forms.h"
 #include "listview/listview.h"
 #include "lookup/form1.h"
-#include "core/mltt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -93,8 +93,10 @@ struct NamedArrival {
     Arrival how;
     const char* name;
 };
-inline constexpr NamedArrival arrivals[] = {
-    {Arrival::Key, "key"}, {Arrival::Commit, "commit"}, {Arrival::Paste, "paste"}, {Arrival::Drop, "drop"}};
+inline constexpr NamedArrival arrivals[] = {{Arrival::Key, "key"},
+                                            {Arrival::Commit, "commit"},
+                                            {Arrival::Paste, "paste"},
+                                            {Arrival::Drop, "drop"}};
 
 // The characters of a box's text, as hex() gives them, that do not show as a glyph of the box's own
 // font: missing from the font, drawn as the missing-glyph box, or drawn from another font.

@@ -123,8 +123,8 @@ void Dialog::Form_Load()
         CatalogueConnection.Open(connectionText(forms::appPath(), password), QString(), QString(),
                                  ado::adOptionUnspecified);
         CategoryRecordset.setActiveConnection(&CatalogueConnection);
-        CategoryRecordset.Open(QStringLiteral("select * from categorymaster order by category"), {},
-                               ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
+        CategoryRecordset.Open(QStringLiteral("select * from categorymaster order by category"), {}, ado::adOpenStatic,
+                               ado::adLockOptimistic, ado::adCmdText);
         DataCombo1->setRowSource(&CategoryRecordset);
     } catch (const std::exception& e) {
         tell(QStringLiteral("The product catalogue cannot be opened."), e);

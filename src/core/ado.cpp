@@ -235,8 +235,9 @@ bool Connection::hasTable(const QString& name) const
     if (!db)
         return false;
     Statement st;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
-                           -1, &st.s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", -1,
+                           &st.s, nullptr)
+        != SQLITE_OK)
         return false;
     const QByteArray n = name.toUtf8();
     sqlite3_bind_text(st.s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);

@@ -240,6 +240,7 @@ qsizetype cluster(const QString& u, qsizetype i, Codes& out)
     // A vowel sign after a visible virama belongs to no consonant; the caller deals with it.
     Codes before, after;
     const char16_t sign = !endsInVirama && i < n ? u[i].unicode() : 0;
+    // clang-format off
     switch (sign) {
     case uSignE: put(before, SignE); break;
     case uSignEE: put(before, SignEE); break;
@@ -251,6 +252,7 @@ qsizetype cluster(const QString& u, qsizetype i, Codes& out)
         put(after, std::max<int>(0, m.single[sign]));
         break;
     }
+    // clang-format on
     if (!before.isEmpty() || !after.isEmpty())
         ++i;
 
@@ -275,6 +277,7 @@ QString fromUnicode(const QString& unicodeMalayalam)
             i = cluster(u, i, out);
             continue;
         }
+        // clang-format off
         switch (c) {
         case 0x0D08: put(out, LetterI); put(out, AuMark); break; // ഈ
         case 0x0D0A: put(out, LetterU); put(out, AuMark); break; // ഊ
@@ -291,6 +294,7 @@ QString fromUnicode(const QString& unicodeMalayalam)
             put(out, code);
         }
         }
+        // clang-format on
         ++i;
     }
     return QString(out.constData(), out.size());
@@ -310,10 +314,9 @@ QString shows(int code)
 {
     const QString& text = maps().shows[code];
     if (text.isEmpty())
-        throw std::invalid_argument(
-            QStringLiteral("no Unicode form for code 0x%1")
-                .arg(QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0')))
-                .toStdString());
+        throw std::invalid_argument(QStringLiteral("no Unicode form for code 0x%1")
+                                        .arg(QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0')))
+                                        .toStdString());
     return text;
 }
 

@@ -9,8 +9,7 @@
 
 namespace info {
 
-Form3::Form3()
-    : forms::Form(QStringLiteral("Form3"), sideWindow(QStringLiteral("About Us - Veltrana"), 8655, 6495))
+Form3::Form3() : forms::Form(QStringLiteral("Form3"), sideWindow(QStringLiteral("About Us - Veltrana"), 8655, 6495))
 {
     Command2 = forms::PictureButton(this, QStringLiteral("Command2"), {3240, 5640, 855, 615},
                                     QStringLiteral(":/form3/close.png"), forms::buttonFace());

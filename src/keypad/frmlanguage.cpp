@@ -33,8 +33,8 @@ FrmLanguage::FrmLanguage()
         const QString picture = keyPicture(i);
         QPushButton* key;
         if (picture.isEmpty()) {
-            key = forms::CommandButton(this, QStringLiteral("Command1"), keyPlace(i), QString(ansi::chr(captionCode(i))),
-                                       keyFont, forms::buttonFace());
+            key = forms::CommandButton(this, QStringLiteral("Command1"), keyPlace(i),
+                                       QString(ansi::chr(captionCode(i))), keyFont, forms::buttonFace());
         } else {
             key = forms::PictureButton(this, QStringLiteral("Command1"), keyPlace(i), picture, forms::buttonFace());
             forms::fitPictureInFace(key); // some pictures are taller than their key

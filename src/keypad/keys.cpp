@@ -25,7 +25,11 @@ constexpr std::array<Row, 10> grid{{
     {4200, 400, {84, 61, 85, 86, -1, -1, -1, -1, -1, -1, -1}},
 }};
 
-constexpr int columnLeft(int column) { return 240 + 840 * column; } // column from 0
+// Column from 0.
+constexpr int columnLeft(int column)
+{
+    return 240 + 840 * column;
+}
 constexpr int keyWidth = 900;
 
 } // namespace

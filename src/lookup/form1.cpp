@@ -55,16 +55,15 @@ std::int32_t readEntryCode(const QString& text)
 }
 
 Form1::Form1()
-    : forms::Form(QStringLiteral("Form1"),
-                  {.caption = QStringLiteral("Veltrana-English Malayalam Vocara Ver- 3.0"),
-                   .clientWidth = 11880,
-                   .clientHeight = 8595,
-                   .border = forms::Border::Sizable,
-                   .minButton = true,
-                   .maxButton = false,
-                   .showInTaskbar = true,
-                   .icon = QStringLiteral(":/app/icon.png"),
-                   .back = forms::windowBackground()})
+    : forms::Form(QStringLiteral("Form1"), {.caption = QStringLiteral("Veltrana-English Malayalam Vocara Ver- 3.0"),
+                                            .clientWidth = 11880,
+                                            .clientHeight = 8595,
+                                            .border = forms::Border::Sizable,
+                                            .minButton = true,
+                                            .maxButton = false,
+                                            .showInTaskbar = true,
+                                            .icon = QStringLiteral(":/app/icon.png"),
+                                            .back = forms::windowBackground()})
 {
     using forms::rgb;
     const QColor paleCyan = rgb(192, 255, 255);
@@ -83,8 +82,8 @@ Form1::Form1()
                           QStringLiteral("Type English word and press 'Enter' Key (Press 'Esc' to clear)"), sansBold,
                           Qt::black, Qt::white);
     Label2 = forms::Label(Frame1, QStringLiteral("Label2"), {120, 6960, 5655, 255},
-                          QStringLiteral("Type Malayalam word  and press 'Enter' Key (Press 'Esc' to clear)"),
-                          sansBold, forms::windowText(), forms::windowBackground());
+                          QStringLiteral("Type Malayalam word  and press 'Enter' Key (Press 'Esc' to clear)"), sansBold,
+                          forms::windowText(), forms::windowBackground());
     Text1 = forms::TextBox(Frame1, QStringLiteral("Text1"), {120, 360, 6000, 315},
                            forms::font(QStringLiteral("Arial"), 8.25), Qt::black, Qt::white,
                            QStringLiteral("Type a word to search and Press Enter ,  ESC : Clear"));
@@ -96,7 +95,8 @@ Form1::Form1()
                                        {{QStringLiteral("N"), 10000}, {QString(), 0}}, malayalam, forms::windowText(),
                                        Qt::white, listTip);
     Text2 = forms::TextBox(Frame1, QStringLiteral("Text2"), {120, 7200, 6000, 315}, malayalam, forms::windowText(),
-                           forms::windowBackground(), QStringLiteral("Press 'Enter'  key or  double click your mouse.."));
+                           forms::windowBackground(),
+                           QStringLiteral("Press 'Enter'  key or  double click your mouse.."));
     forms::setMalayalamInput(Text2);
     Command5 = forms::PictureButton(Frame1, QStringLiteral("Command5"), {120, 7680, 1500, 375},
                                     QStringLiteral(":/form1/keypad.png"), paleCyan);
@@ -125,8 +125,8 @@ Form1::Form1()
     forms::stack({Text1, Text2, ListView2, ListView1, Command5, Command2, Command3, Command6, Command1, Label1, Label2,
                   Image2, Image1});
     forms::stack({ShockwaveFlash1, ShockwaveFlash2, Image3});
-    forms::setTabOrder({Text1, Text2, Command5, Command2, Command3, Command6, Frame2, ShockwaveFlash1, Frame1,
-                        Command1, ListView2, ListView1, Label2, Label1, ShockwaveFlash2});
+    forms::setTabOrder({Text1, Text2, Command5, Command2, Command3, Command6, Frame2, ShockwaveFlash1, Frame1, Command1,
+                        ListView2, ListView1, Label2, Label1, ShockwaveFlash2});
 
     auto& text1 = forms::on(Text1);
     text1.KeyPress = [this](int& k) { Text1_KeyPress(k); };
@@ -210,8 +210,8 @@ void Form1::EnglishSearch()
         searchable = false;
     }
     if (!searchable) {
-        notice(QStringLiteral("\"%1\" cannot be searched: it holds a character that no English headword has.")
-                   .arg(word));
+        notice(
+            QStringLiteral("\"%1\" cannot be searched: it holds a character that no English headword has.").arg(word));
         return;
     }
     Rows found;
@@ -297,7 +297,7 @@ void Form1::Text1_GotFocus()
     Text2->setText(QString());
 }
 
-void Form1::Text1_DblClick() {}
+void Form1::Text1_DblClick() { }
 
 // ---- headword choice, meanings and pronunciation ------------------------------------------------
 void Form1::ListView2_KeyDown(int KeyCode, int)
@@ -391,7 +391,8 @@ void Form1::MalayalamSearch()
     try {
         const QString word = forms::trimBlanks(Text2->text());
         const QString stored = EncodeWord(word, QStringLiteral("M"));
-        LexiconRecordset.Open(lexicon::sql::MalayalamSearch, {stored}, ado::adOpenStatic, ado::adLockOptimistic, ado::adCmdText);
+        LexiconRecordset.Open(lexicon::sql::MalayalamSearch, {stored}, ado::adOpenStatic, ado::adLockOptimistic,
+                              ado::adCmdText);
         auto items = ListView1->ListItems();
         items.Clear();
         if (LexiconRecordset.RecordCount() <= 0) {

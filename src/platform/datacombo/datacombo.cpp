@@ -52,7 +52,8 @@ void DataCombo::readRows()
     if (rowSource && rowSource->State() == ado::adStateOpen) {
         for (const QString& field : {listField, boundColumn})
             if (!hasField(*rowSource, field))
-                throw ado::Error(QStringLiteral("The rows to be listed have no field named %1.").arg(field).toStdString());
+                throw ado::Error(
+                    QStringLiteral("The rows to be listed have no field named %1.").arg(field).toStdString());
         const int count = rowSource->RecordCount();
         fresh.reserve(count);
         for (int i = 0; i < count; ++i)

@@ -13,8 +13,7 @@ const QString ourFamily = QStringLiteral("Vocara ML");
 bool isMalayalam(const QString& family)
 {
     // Font names are compared as Windows compares them.
-    return family.compare(mlttFamily, Qt::CaseInsensitive) == 0
-        || family.compare(ourFamily, Qt::CaseInsensitive) == 0;
+    return family.compare(mlttFamily, Qt::CaseInsensitive) == 0 || family.compare(ourFamily, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

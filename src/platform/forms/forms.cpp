@@ -49,9 +49,18 @@ QFont font(const QString& family, qreal points, bool bold)
     return fonts::font(family, points, bold);
 }
 
-QColor windowBackground() { return QApplication::palette().color(QPalette::Base); }
-QColor windowText() { return QApplication::palette().color(QPalette::Text); }
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+QColor windowBackground()
+{
+    return QApplication::palette().color(QPalette::Base);
+}
+QColor windowText()
+{
+    return QApplication::palette().color(QPalette::Text);
+}
+QColor buttonFace()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
 
 void setColors(QWidget* w, const QColor& fore, const QColor& back)
 {
@@ -527,8 +536,8 @@ QLineEdit* TextBox(QWidget* container, const QString& name, Rect r, const QFont&
     return t;
 }
 
-QPushButton* CommandButton(QWidget* container, const QString& name, Rect r, const QString& caption,
-                           const QFont& f, const QColor& face)
+QPushButton* CommandButton(QWidget* container, const QString& name, Rect r, const QString& caption, const QFont& f,
+                           const QColor& face)
 {
     auto* b = make<QPushButton>(container, name, r);
     b->setText(caption);
@@ -552,8 +561,8 @@ QPixmap picture(const QString& resource)
     return pix;
 }
 
-QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, const QString& picture,
-                           const QColor& face, const QColor& maskColor)
+QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, const QString& picture, const QColor& face,
+                           const QColor& maskColor)
 {
     auto* b = CommandButton(container, name, r, QString(), QFont(), face);
     QPixmap pix = forms::picture(picture);
@@ -811,8 +820,8 @@ Form::Form(const QString& name, const WindowStyle& s) : QWidget(nullptr)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(s.caption);
     const QSize client(px(s.clientWidth), px(s.clientHeight));
-    Qt::WindowFlags flags = (s.showInTaskbar ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = (s.showInTaskbar ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (s.minButton)
         flags |= Qt::WindowMinimizeButtonHint;
     if (s.maxButton)
@@ -944,10 +953,10 @@ void initialise()
     done = true;
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The classic dialog fonts by their metric-compatible free faces.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"),
-                                                               QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"),
-                                                       QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QApplication::setApplicationName(appTitle());
     QApplication::setApplicationDisplayName(QString());
     fonts::registerApplicationFonts();
@@ -993,8 +1002,8 @@ std::function<void(QMessageBox*)>& answerer()
 void MsgBox(const QString& prompt, MsgIcon icon, const QString& title)
 {
     const QString shownTitle = title.isEmpty() ? appTitle() : title;
-    QMessageBox box(icon == MsgIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon, shownTitle,
-                    prompt, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon == MsgIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon, shownTitle, prompt,
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     if (answerer()) {
         auto answer = answerer();

@@ -23,7 +23,10 @@ class QPushButton;
 namespace forms {
 
 constexpr int twipsPerPixel = 15;
-inline int px(int twips) { return twips / twipsPerPixel; }
+inline int px(int twips)
+{
+    return twips / twipsPerPixel;
+}
 
 struct Rect {
     int left, top, width, height; // twips
@@ -35,7 +38,10 @@ void place(QWidget* w, Rect r);
 QFont font(const QString& family, qreal points, bool bold = false);
 
 // Colours: RGB values, or the platform's system colours.
-inline QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+inline QColor rgb(int r, int g, int b)
+{
+    return QColor(r, g, b);
+}
 QColor windowBackground();
 QColor windowText();
 QColor buttonFace();
@@ -77,14 +83,14 @@ QLabel* Label(QWidget* container, const QString& name, Rect r, const QString& ca
 QLineEdit* TextBox(QWidget* container, const QString& name, Rect r, const QFont& f, const QColor& fore,
                    const QColor& back, const QString& toolTip = {});
 // A button with a caption.
-QPushButton* CommandButton(QWidget* container, const QString& name, Rect r, const QString& caption,
-                           const QFont& f, const QColor& face);
+QPushButton* CommandButton(QWidget* container, const QString& name, Rect r, const QString& caption, const QFont& f,
+                           const QColor& face);
 // A picture stored with the program, read as the format its name ends in: asking every image plugin
 // whether it reads the file, as reading by name alone does, loads them all.
 QPixmap picture(const QString& resource);
 // A button that shows only its picture; `maskColor`, when valid, is drawn transparent.
-QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, const QString& picture,
-                           const QColor& face, const QColor& maskColor = QColor());
+QPushButton* PictureButton(QWidget* container, const QString& name, Rect r, const QString& picture, const QColor& face,
+                           const QColor& maskColor = QColor());
 // Draws the picture of a PictureButton inside the button's face, clear of its border: scaled down
 // smoothly where it does not fit, and drawn from pixels of its own at twice the scale.
 void fitPictureInFace(QPushButton* button);
@@ -145,8 +151,8 @@ public:
     ~Form() override;
 
     // Reactions: before the window is first shown, and when it is unloaded.
-    virtual void Form_Load() {}
-    virtual void Form_Unload() {}
+    virtual void Form_Load() { }
+    virtual void Form_Unload() { }
 
     // Runs the unload reaction and closes the window for good; nothing of it is kept.
     void Unload();

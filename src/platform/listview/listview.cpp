@@ -19,7 +19,7 @@ struct Row {
 
 class ListView::Model : public QAbstractTableModel {
 public:
-    Model(QObject* parent, QStringList headers) : QAbstractTableModel(parent), headers(std::move(headers)) {}
+    Model(QObject* parent, QStringList headers) : QAbstractTableModel(parent), headers(std::move(headers)) { }
 
     std::vector<Row> rows;
     QString chars;     // the rows' texts and first sub-items

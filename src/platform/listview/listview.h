@@ -29,7 +29,7 @@ public:
 
 private:
     friend class ListItem;
-    ListSubItems(ListView* v, int r) : view(v), row(r) {}
+    ListSubItems(ListView* v, int r) : view(v), row(r) { }
     ListView* view;
     int row;
 };
@@ -48,7 +48,7 @@ public:
 private:
     friend class ListView;
     friend class ListItems;
-    ListItem(ListView* v, int r) : view(v), row(r) {}
+    ListItem(ListView* v, int r) : view(v), row(r) { }
     ListView* view;
     int row;
 };
@@ -64,15 +64,15 @@ public:
 
 private:
     friend class ListView;
-    explicit ListItems(ListView* v) : view(v) {}
+    explicit ListItems(ListView* v) : view(v) { }
     ListView* view;
 };
 
 class ListView : public QTreeView {
     Q_OBJECT
 public:
-    ListView(QWidget* container, const QString& name, forms::Rect r, const QList<Column>& columns,
-             const QFont& font, const QColor& fore, const QColor& back, const QString& toolTip = {});
+    ListView(QWidget* container, const QString& name, forms::Rect r, const QList<Column>& columns, const QFont& font,
+             const QColor& fore, const QColor& back, const QString& toolTip = {});
 
     listview::ListItems ListItems() { return listview::ListItems(this); }
     // The item the view highlights, selected last by the program or the user; none while the list has

@@ -26,7 +26,7 @@ public:
                    bool loop);
 
     int TotalFrames() const { return frames; }
-    double FrameRate() const { return rate; } // frames a second
+    double FrameRate() const { return rate; }    // frames a second
     int CurrentFrame() const { return current; } // from 0
     bool IsPlaying() const { return playing; }
     bool Loop() const { return loop; }
@@ -80,7 +80,7 @@ private:
     QColor background = Qt::white;
     int frames = 0;
     int current = 0;
-    int decoded = -1; // the frame the reader last gave
+    int decoded = -1;  // the frame the reader last gave
     int composed = -1; // the frame last laid onto onBackground
     struct Change {
         QRect area; // of the stage
