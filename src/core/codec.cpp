@@ -54,22 +54,6 @@ QString hex(char16_t u)
     throw std::invalid_argument((what + why).toStdString());
 }
 
-// Appends c's code shifted by `by`, or fails.
-void appendShifted(QString& out, QChar c, int by, Mode mode, const char* verb)
-{
-    const auto code = ansi::code(c);
-    if (!code)
-        fail(verb, c, mode, -1, 0);
-    const int shifted = *code + by;
-    if (shifted < 0 || shifted > 255)
-        fail(verb, c, mode, *code, shifted);
-    out.append(ansi::chr(shifted));
-}
-
-} // namespace
-
-namespace {
-
 int offset(Mode m, bool encoding)
 {
     return m == Mode::English ? (encoding ? EnglishOffset : -EnglishOffset)
@@ -109,8 +93,7 @@ const Table& table(Mode m, bool encoding)
     return tables[(m == Mode::Malayalam ? 2 : 0) + (encoding ? 0 : 1)];
 }
 
-// One pass over the text. Fails through the slow path, which names the character, so no partial
-// result escapes.
+// One pass over the text. A character that fails stops it, named, so no partial result escapes.
 QString convert(const QString& text, Mode m, bool encoding)
 {
     const Table& t = table(m, encoding);
@@ -119,10 +102,8 @@ QString convert(const QString& text, Mode m, bool encoding)
     for (QChar c : text) {
         const auto code = ansi::code(c);
         const char16_t to = code ? t[*code] : Fails;
-        if (to == Fails) {
-            QString ignored;
-            appendShifted(ignored, c, offset(m, encoding), m, encoding ? "encode" : "decode"); // throws
-        }
+        if (to == Fails)
+            fail(encoding ? "encode" : "decode", c, m, code.value_or(-1), code.value_or(0) + offset(m, encoding));
         *o++ = QChar(to);
     }
     return out;

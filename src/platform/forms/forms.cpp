@@ -866,7 +866,7 @@ void Form::changeEvent(QEvent* e)
         QWidget* previous = active;
         active = nullptr;
         if (auto& events = on(previous); events.LostFocus)
-            events.LostFocus();
+            react(events.LostFocus);
     }
     QWidget::changeEvent(e);
 }
